@@ -1,0 +1,3 @@
+#include "furniture/frame.h"
+
+void ramka(int, int, int, int, int, const char*, const int*) {}

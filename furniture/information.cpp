@@ -1,0 +1,3 @@
+#include "furniture/information.h"
+
+void information(const char*, int, int, int, int, int, int) {}

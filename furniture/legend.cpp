@@ -1,0 +1,3 @@
+#include "furniture/legend.h"
+
+void writingofprocents(const int*, const Label*, int, int, int) {}

@@ -1,0 +1,48 @@
+// The one small interface between the kit and whatever stands in for the machine: a
+// window, or the headless runner. The kit does all the drawing; a backend only feeds
+// input in, switches the tone, waits, and shows or saves the screen.
+#pragma once
+
+#include <cstdint>
+
+namespace kit {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The hardware the start-up checks for.
+    virtual int adapter() { return 1; }          // whichvga: 0 = no usable adapter
+    virtual int videomemorykb() { return 1024; }  // whichmem
+    virtual bool pointerdriver() { return true; } // whichmouse
+    virtual int currentmode() { return 3; }       // videomodeget: DOS starts in text mode 3
+
+    // res640 has switched to the graphics mode (the kit has cleared its screen).
+    virtual void graphicsmode() {}
+    // videomodeset(m): the mode the program started in comes back.
+    virtual void setmode(int /*mode*/) {}
+
+    // The pointer services start (placed at x, y) and stop.
+    virtual void pointerstart(int /*x*/, int /*y*/) {}
+    virtual void pointerstop() {}
+    // mousestatus asks for the latest input. A backend reports what it has seen with
+    // kit::pointermoved and kit::pointerbuttons before it returns.
+    virtual void pollpointer() {}
+
+    // The console.
+    virtual bool keywaiting() { return false; }
+    virtual int readkey() { return 0; }
+
+    // The speaker and the clock.
+    virtual void toneon(int /*hz*/) {}
+    virtual void toneoff() {}
+    virtual void wait(int /*ms*/) {}
+
+    // One animation frame is complete (showframe).
+    virtual void frame() {}
+
+    // The program is about to end with this status.
+    virtual void exiting(int /*status*/) {}
+};
+
+}  // namespace kit

@@ -1,0 +1,100 @@
+// The graphics kit: a 640 x 480 x 256-colour screen in memory and the operations the
+// program draws, reads and listens through, with the plain positional signatures of the
+// DOS library it stands in for. Palette indices live in the screen; colours appear only
+// where a backend shows or saves it.
+//
+// Coordinates are pixels, origin top-left, y down; rectangles and lines include both
+// corners. Colours are palette indices of which only the low byte counts. Every drawing
+// operation is clipped to the viewport (setview), bounds included; reading a pixel and
+// drawing the pointer are not. The pixel mode argument is 1 (set) throughout the program;
+// any other mode draws nothing.
+#pragma once
+
+#include <cstdint>
+
+// Largest x and y of the graphics mode: 639 and 479 once res640 has run, 0 before.
+extern int maxx;
+extern int maxy;
+
+// ---- Records shared with the program -------------------------------------------------
+
+// The font record, also the exact layout of the file 8x16.rk: width (pixels per glyph
+// row, 1..8), height (rows per glyph, 1..16), then 256 glyphs of 16 bytes each.
+struct Font {
+    std::uint8_t width;
+    std::uint8_t height;
+    std::uint8_t data[4096];
+};
+static_assert(sizeof(Font) == 4098, "Font is the 4098-byte file record");
+
+// A screen block: width = columns - 1, height = rows - 1, then columns x rows pixel
+// bytes, row by row from the top. The caller allocates 4 + columns * rows bytes.
+struct RasterBlock {
+    std::int16_t width;
+    std::int16_t height;
+};
+static_assert(sizeof(RasterBlock) == 4, "the pixel bytes start 4 bytes into a block");
+
+inline std::uint8_t* blockpixels(RasterBlock* block) {
+    return reinterpret_cast<std::uint8_t*>(block) + sizeof(RasterBlock);
+}
+inline const std::uint8_t* blockpixels(const RasterBlock* block) {
+    return reinterpret_cast<const std::uint8_t*>(block) + sizeof(RasterBlock);
+}
+
+// ---- Adapter and modes ---------------------------------------------------------------
+
+int whichvga();            // 0: no usable adapter; anything else names the chip family
+int whichmem();            // video memory in KB (0 without an adapter)
+int videomodeget();        // the BIOS video mode in force
+void videomodeset(int m);  // set BIOS video mode m (leaving the graphics mode)
+int res640();              // 640 x 480 x 256: screen cleared to 0, maxx/maxy set,
+                           // viewport = whole screen; returns nonzero on success
+
+// ---- Drawing -------------------------------------------------------------------------
+
+void setview(int x1, int y1, int x2, int y2);
+void drwline(int mode, int color, int x1, int y1, int x2, int y2);
+void drwbox(int mode, int color, int x1, int y1, int x2, int y2);
+void drwfillbox(int mode, int color, int x1, int y1, int x2, int y2);
+void fillarea(int x, int y, int border, int fill);
+
+// The palette index at (x, y), not clipped to the viewport. Off the screen it reads
+// offscreencolor, a colour the program never draws.
+int getpoint(int x, int y);
+inline constexpr int offscreencolor = 255;
+
+void blkget(int x1, int y1, int x2, int y2, RasterBlock* block);
+void blkput(int mode, int x, int y, const RasterBlock* block);
+
+void fontset(const Font* font);
+void drwstring(int mode, int fcolor, int bcolor, const char* text, int x, int y);
+
+// ---- Pointer -------------------------------------------------------------------------
+
+int whichmouse();  // nonzero when a pointer driver is present
+void mouseenter();
+void mouseexit();
+void mousecursordefault();
+void mouseshow();
+void mousehide();
+void mousestatus(int* x, int* y, int* buttons);
+
+// ---- Console and speaker -------------------------------------------------------------
+
+int kbhit();
+int getch();
+void sound(int hz);
+void nosound();
+void delay(int ms);
+
+// The signal tone: 700 Hz for 40 ms.
+void beep();
+
+// ---- Program's life ------------------------------------------------------------------
+
+// One animation frame is complete: the backend shows it (and a recorder keeps it).
+void showframe();
+
+// Ends the program with this exit status, telling the backend first.
+[[noreturn]] void exitprogram(int status);

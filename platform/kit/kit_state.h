@@ -1,0 +1,56 @@
+// What backends and tests see of the kit beyond the program's operations: a fresh kit,
+// the screen's bytes, the palette, and the driver side of the pointer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "backend.h"
+
+namespace kit {
+
+inline constexpr int screenwidth = 640;
+inline constexpr int screenheight = 480;
+
+// Starts over with a fresh kit: screen all 0, maxx = maxy = 0, viewport the whole screen,
+// empty font, pointer services stopped, no key waiting. The kit talks to backend, which
+// the caller keeps alive; with nullptr it talks to a built-in backend that has every
+// device and no input.
+void reset(Backend* backend = nullptr);
+
+// The screen, 640 x 480 palette indices, row by row; pixel (x, y) is at y * 640 + x.
+const std::uint8_t* screen();
+std::uint8_t pixel(int x, int y);  // for tests: x, y must lie on the screen
+
+// Whether the screen changed since the last call to takechanged (the backend's
+// "does the window need a new picture").
+bool takechanged();
+
+// The standard VGA default palette as 8-bit red, green and blue per index.
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+const std::array<Rgb, 256>& palette();
+
+// The driver side of the pointer: a backend reports motion (clamped to the pointer's
+// range by the kit) and the button bits (bit 0 left, 1 right, 2 middle). Motion redraws
+// a shown pointer at once, as a DOS driver's movement callback does.
+void pointermoved(int x, int y);
+void pointerbuttons(int bits);
+
+// The viewport as setview left it.
+struct View {
+    int x1, y1, x2, y2;
+};
+View viewport();
+
+}  // namespace kit
+
+namespace kit {
+
+// For tests that count what a primitive draws: called with every drwline's arguments as
+// given (before clipping) while set; nullptr turns it off. reset turns it off.
+using LineHook = void (*)(int color, int x1, int y1, int x2, int y2);
+void setlinehook(LineHook hook);
+
+}  // namespace kit

@@ -1,0 +1,3 @@
+#include "render/trailing_slices.h"
+
+void diagrammawithoutpart2(const double*, int, int, int, int, int, const int*, int, int, int) {}
