@@ -1,3 +1,104 @@
 #include "render/detached_slice.h"
 
-void part(double, double, int, int, int, int, int, int) {}
+#include <cmath>
+
+#include "platform/kit/kit.h"
+#include "render/arc.h"
+#include "render/geometry.h"
+
+namespace {
+
+// One detached slice's positions, all unrounded: S, E its start and end in half-turn
+// units, a, b the same in radians, (XA, YA) and (XB, YB) the top points there.
+struct Slice {
+    double ugol, percent;
+    int xc, yc, rx, ry, h;
+    double S, E, a, b;
+    double XA, YA, XB, YB;
+};
+
+Slice slicegeometry(double ugol, double percent, int xc, int yc, int rx, int ry, int h) {
+    Slice p{ugol, percent, xc, yc, rx, ry, h, 0, 0, 0, 0, 0, 0, 0, 0};
+    p.S = 2 * ugol;
+    p.E = 2 * (ugol + percent);
+    p.a = p.S * pie::pi;
+    p.b = p.E * pie::pi;
+    p.XA = xc + rx * std::cos(p.a);
+    p.YA = yc - ry * std::sin(p.a);
+    p.XB = xc + rx * std::cos(p.b);
+    p.YB = yc - ry * std::sin(p.b);
+    return p;
+}
+
+// The visible edges of the slice in colour c. Run once in the scratch colour to hold the
+// fills and once in black over it: both runs take the same branches and compute the same
+// ends, so the black run covers every scratch pixel.
+void partoutline(const Slice& p, int c) {
+    const double S = p.S, E = p.E, a = p.a, b = p.b;
+    const double XA = p.XA, YA = p.YA, XB = p.XB, YB = p.YB;
+    const int xc = p.xc, yc = p.yc, rx = p.rx, ry = p.ry, h = p.h;
+    const double end = 2 * p.ugol + 2 * p.percent;
+
+    // Side wall: the slice reaches past the leftmost point.
+    if (S <= 1 && E >= 1) drwline(1, c, xc - rx, yc, xc - rx, yc + h);
+    if (S <= 1 && E >= 1) myduga(1.0, end, rx, ry, xc, yc + h, c);
+    if (S > 1 && E >= 1) myduga(S, end, rx, ry, xc, yc + h, c);
+    // Start face: lower edge, whole or the part right of the end's vertical edge.
+    if (S >= 1.5) drwline(1, c, xc, yc + h, pie::trunc(XA), pie::trunc(YA + h));
+    if (E <= 1.5 && S <= 0.5) drwline(1, c, xc, yc + h, pie::trunc(XA), pie::trunc(YA + h));
+    if (E >= 1.5 && XA > XB) {
+        // Where the lower edge, from the bottom centre through the start's rim point,
+        // crosses x = XB (similar triangles).
+        drwline(1, c, pie::trunc(XB), pie::trunc((yc + h) - ry * std::sin(a) * std::cos(b) / std::cos(a)),
+                pie::trunc(XA), pie::trunc(YA + h));
+    }
+    // Start face: outer vertical edge, whole or down to the end's top radius.
+    if (S >= 1) drwline(1, c, pie::trunc(XA), pie::trunc(YA + h), pie::trunc(XA), pie::trunc(YA));
+    if (S <= 0.5 && XA > XB) drwline(1, c, pie::trunc(XA), pie::trunc(YA + h), pie::trunc(XA), pie::trunc(YA));
+    if (S <= 0.5 && E >= 1.5 && XA < XB) {
+        // Down to where the vertical meets the top radius at the end, extended.
+        drwline(1, c, pie::trunc(XA), pie::trunc(yc - ry * std::cos(a) * std::sin(b) / std::cos(b)),
+                pie::trunc(XA), pie::trunc(YA));
+    }
+    // End face: lower edge and outer vertical edge. The bound above 2 keeps the edge of a
+    // last slice whose end comes out a hair past the full turn.
+    if (0.5 <= E && E <= 1.5) drwline(1, c, xc, yc + h, pie::trunc(XB), pie::trunc(YB + h));
+    if (0.5 <= E && E <= 2.00000001) drwline(1, c, pie::trunc(XB), pie::trunc(YB + h), pie::trunc(XB), pie::trunc(YB));
+    // Top face, and the axis edge unless the slice covers the front-most point.
+    myduga(S, end, rx, ry, xc, yc, c);
+    drwline(1, c, xc, yc, pie::trunc(XA), pie::trunc(YA));
+    drwline(1, c, xc, yc, pie::trunc(XB), pie::trunc(YB));
+    if (E < 1.5 || S > 1.5) drwline(1, c, xc, yc, xc, yc + h);
+}
+
+// One fill per face that can show; a seed on an outline or on a face already painted
+// paints nothing.
+void partfills(const Slice& p, int color) {
+    constexpr int border = pie::scratchfill;
+    const double S = p.S, E = p.E, a = p.a, b = p.b;
+    const double XA = p.XA, YA = p.YA, XB = p.XB, YB = p.YB;
+    const int xc = p.xc, yc = p.yc, rx = p.rx, ry = p.ry, h = p.h;
+    const double m = (p.ugol + p.percent / 2) * (2 * pie::pi);
+
+    if (S == 1 && E == 2) {
+        // Exactly the front half: its top face gets a seed of its own, one pixel below
+        // the centre, before the common one.
+        fillarea(pie::trunc(((std::cos(a) + std::cos(b)) * rx / 2 + 2 * xc) / 2),
+                 pie::trunc((2 * yc - (std::sin(a) + std::sin(b)) * ry / 2) / 2 + 1), border, color);
+    }
+    fillarea(pie::trunc(((std::cos(a) + std::cos(m)) * rx / 2 + 2 * xc) / 2),
+             pie::trunc((2 * yc - (std::sin(a) + std::sin(m)) * ry / 2) / 2), border, color);
+    fillarea((S < 0.75 || S > 1.5) ? pie::trunc(XA - 1) : pie::trunc(XA + 1), pie::trunc(YA + h / 2), border,
+             color);
+    fillarea(E < 1.5 ? pie::trunc(XB + 1) : pie::trunc(XB - 1), pie::trunc(YB + h / 2), border, color);
+    if (S < 1 && E > 1) fillarea(xc - rx + 1, yc + h / 2, border, color);
+}
+
+}  // namespace
+
+void part(double ugol, double percent, int xc, int yc, int rx, int ry, int h, int color) {
+    const Slice p = slicegeometry(ugol, percent, xc, yc, rx, ry, h);
+    partoutline(p, pie::scratchfill);
+    partfills(p, color);
+    partoutline(p, 0);
+}

@@ -30,9 +30,17 @@ struct Point {
     int x, y;
 };
 
-// The top point at turn position p and the rim point below it.
+// The top point at angle t (radians) of the ellipse with radii rx, ry around (xc, yc).
+// Each coordinate comes from its own sine or cosine, so the same inputs always give the
+// same pixel: an outline drawn again in its final colour covers its scratch pixels.
+inline Point toppointat(double t, int xc, int yc, int rx, int ry) {
+    return {trunc(xc + rx * std::cos(t)), trunc(yc - ry * std::sin(t))};
+}
+
+// The top point at turn position p and the rim point below it. 2 * p is exact, so the
+// point at p is the point at half-turn position 2 * p.
 inline Point toppoint(double p, int xc, int yc, int rx, int ry) {
-    return {trunc(xc + rx * std::cos(2 * p * pi)), trunc(yc - ry * std::sin(2 * p * pi))};
+    return toppointat(2 * p * pi, xc, yc, rx, ry);
 }
 inline Point rimpoint(double p, int xc, int yc, int rx, int ry, int h) {
     return {trunc(xc + rx * std::cos(2 * p * pi)), trunc((yc - ry * std::sin(2 * p * pi)) + h)};

@@ -1,3 +1,82 @@
 #include "render/pie_body.h"
 
-void diagrammawithoutpart1(const double*, int, int, int, int, int, const int*, int, int) {}
+#include <cmath>
+
+#include "render/arc.h"
+#include "render/geometry.h"
+#include "render/sector.h"
+
+namespace {
+
+// The cut face at the end of the drawn part: its edge down the slice's end, its lower
+// edge and the axis.
+void endfaceedges(int color, double s, int xc, int yc, int rx, int ry, int h) {
+    pie::verticaledge(color, s, xc, yc, rx, ry, h);
+    pie::loweredge(color, s, xc, yc, rx, ry, h);
+    pie::axisedge(color, xc, yc, h);
+}
+
+// First pass for one slice ending at turn position end (half-turn position e): the top
+// face outlined in 20, and for a slice ending more than 8.1 degrees past the leftmost
+// point its wall piece, filled from one pixel left of its vertical edge. A slice whose
+// vertical edge still lies in the left silhouette's column has no wall of its own (the
+// seed would lie outside the pie and the fill would run over the whole view): its sliver
+// becomes part of the next slice's wall piece, as for a slice ending nearer the leftmost
+// point.
+void firstpass(double start, double end, int xc, int yc, int rx, int ry, int h, int color) {
+    const double e = 2 * end;
+    myfillsector(2 * start, e, rx, ry, xc, yc, color, pie::scratchfill);
+    if (!(e > 1.045)) return;
+    if (pie::toppoint(end, xc, yc, rx, ry).x <= xc - rx) return;
+    myduga(1.0, e, rx, ry, xc, yc + h, pie::scratchfill);
+    pie::verticaledge(pie::scratchfill, end, xc, yc, rx, ry, h);
+    fillarea(pie::trunc(xc + rx * std::cos(e * pie::pi) - 1),
+             pie::trunc(yc - ry * std::sin(e * pie::pi) + h / 2), pie::scratchfill, color);
+}
+
+// Second pass for one slice: the top face with its final outline and, for a slice ending
+// in the front half, its vertical edge and the rim from the leftmost point to its end.
+void secondpass(double start, double end, int xc, int yc, int rx, int ry, int h, int color,
+                int coloroflines) {
+    const double e = 2 * end;
+    myfillsector(2 * start, e, rx, ry, xc, yc, color, coloroflines);
+    if (!(e > 1)) return;
+    pie::verticaledge(coloroflines, end, xc, yc, rx, ry, h);
+    myduga(1.0, e, rx, ry, xc, yc + h, coloroflines);
+}
+
+}  // namespace
+
+void diagrammawithoutpart1(const double* percent, int xc, int yc, int rx, int ry, int h,
+                           const int* color, int coloroflines, int k) {
+    if (k == 0) return;
+    // The cut face at turn position 0 faces the viewer squarely; whatever the slices draw
+    // over it covers it, and what they leave shows through the gap of missing slices.
+    drwfillbox(1, color[0], xc, yc, xc + rx, yc + h);
+    drwbox(1, coloroflines, xc, yc, xc + rx, yc + h);
+
+    double s = 0.0;
+    for (int i = 0; i < k; ++i) s = percent[i] + s;
+
+    if (2 * s >= 1) pie::leftsilhouette(pie::scratchfill, xc, yc, rx, h);
+    double ugol = 0.0;
+    for (int i = 0; i < k; ++i) {
+        firstpass(ugol, percent[i] + ugol, xc, yc, rx, ry, h, color[i]);
+        ugol = percent[i] + ugol;
+    }
+
+    // Between the top (a quarter turn) and the front (three quarters) on the left, the
+    // cut face at the end of the drawn part turns towards the viewer.
+    if (0.5 < 2 * s && 2 * s < 1.5) {
+        endfaceedges(pie::scratchfill, s, xc, yc, rx, ry, h);
+        fillarea(xc - 1, yc + h / 2, pie::scratchfill, color[k - 1]);
+        endfaceedges(coloroflines, s, xc, yc, rx, ry, h);
+    }
+
+    ugol = 0.0;
+    for (int i = 0; i < k; ++i) {
+        secondpass(ugol, percent[i] + ugol, xc, yc, rx, ry, h, color[i], coloroflines);
+        ugol = percent[i] + ugol;
+    }
+    if (2 * s >= 1) pie::leftsilhouette(coloroflines, xc, yc, rx, h);
+}

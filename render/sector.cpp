@@ -1,3 +1,31 @@
 #include "render/sector.h"
 
-void myfillsector(double, double, int, int, int, int, int, int) {}
+#include <cmath>
+
+#include "render/arc.h"
+#include "render/geometry.h"
+
+namespace {
+
+// The sector's boundary: the arc, then the radius to the start and the radius to the end.
+void outline(double n1M_PI, double n2M_PI, int rx, int ry, int xc, int yc, int color) {
+    const pie::Point start = pie::toppointat(n1M_PI * pie::pi, xc, yc, rx, ry);
+    const pie::Point end = pie::toppointat(n2M_PI * pie::pi, xc, yc, rx, ry);
+    myduga(n1M_PI, n2M_PI, rx, ry, xc, yc, color);
+    if (!pie::arcdraws(n1M_PI, n2M_PI)) pie::line(color, start, end);
+    pie::line(color, {xc, yc}, start);
+    pie::line(color, {xc, yc}, end);
+}
+
+}  // namespace
+
+void myfillsector(double n1M_PI, double n2M_PI, int rx, int ry, int xc, int yc, int color,
+                  int coloroflines) {
+    outline(n1M_PI, n2M_PI, rx, ry, xc, yc, pie::scratchoutline);
+    const double m = ((n1M_PI + n2M_PI) / 2) * pie::pi;
+    const int x = pie::trunc(rx * std::cos(m) / 2 + xc);
+    const int y = pie::trunc(yc - ry * std::sin(m) / 2);
+    fillarea(x, y, pie::scratchoutline, pie::scratchfill);
+    fillarea(x, y, pie::scratchoutline, color);
+    outline(n1M_PI, n2M_PI, rx, ry, xc, yc, coloroflines);
+}

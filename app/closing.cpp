@@ -1,0 +1,8 @@
+#include "app/presentation.h"
+#include "platform/kit/kit.h"
+
+void endpresentation(int vmode) {
+    mousehide();
+    mouseexit();
+    videomodeset(vmode);
+}

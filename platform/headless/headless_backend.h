@@ -1,0 +1,63 @@
+// The runner's stand-in for the machine: the hardware the start-up checks, input fed
+// from the script at each mousestatus call, the platform events written to a log and
+// the shown frames saved as pictures. No window and no waiting.
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+#include "platform/kit/backend.h"
+
+struct HeadlessOptions {
+    bool adapter = true;      // --adapter none clears it
+    int videomemorykb = 1024; // --video-memory KB
+    bool mouse = true;        // --no-mouse clears it
+    std::string framesdir;    // --frames DIR, empty: frames are not kept
+    std::FILE* log = nullptr; // --log FILE, nullptr: no log
+};
+
+class HeadlessBackend : public kit::Backend {
+public:
+    HeadlessBackend(HeadlessOptions options, std::vector<ScriptCommand> script);
+
+    int adapter() override { return options_.adapter ? 1 : 0; }
+    int videomemorykb() override { return options_.adapter ? options_.videomemorykb : 0; }
+    bool pointerdriver() override { return options_.mouse; }
+
+    void graphicsmode() override { note("res640"); }
+    void setmode(int mode) override { note("videomodeset " + std::to_string(mode)); }
+    void pointerstart(int, int) override { note("mouseenter"); }
+    void pointerstop() override { note("mouseexit"); }
+    void pollpointer() override;
+
+    bool keywaiting() override { return !keys_.empty(); }
+    int readkey() override;
+
+    void toneon(int hz) override { note("sound " + std::to_string(hz)); }
+    void toneoff() override { note("nosound"); }
+    void wait(int ms) override { note("delay " + std::to_string(ms)); }
+
+    void frame() override;
+    void exiting(int status) override;
+
+private:
+    void note(const std::string& line);
+    void run(const ScriptCommand& command);
+    [[noreturn]] void fail(int status, const std::string& message);
+
+    HeadlessOptions options_;
+    std::vector<ScriptCommand> script_;
+    std::size_t next_ = 0;  // the next script command
+    int held_ = 0;          // further mousestatus calls a polls command still holds
+    long calls_ = 0;        // mousestatus calls so far
+    int frames_ = 0;
+    std::deque<int> keys_;
+};
+
+// Exit statuses of the runner's own, beside the program's 0 and 1.
+inline constexpr int statusbadscript = 2;  // malformed script or arguments
+inline constexpr int statusranout = 3;     // the script ran out while the program polls
+inline constexpr int statuswritefailed = 4; // a shot or frame could not be written

@@ -1,0 +1,86 @@
+// piechart-headless: the program on a backend with no window, driven by a script.
+//
+//   piechart-headless [--frames DIR] [--log FILE] [--adapter none] [--video-memory KB]
+//                     [--no-mouse] [--no-block-memory] SCRIPT
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/script.h"
+#include "platform/kit/kit_state.h"
+#include "render/pullout.h"
+
+namespace {
+
+constexpr const char* usage =
+    "usage: piechart-headless [--frames DIR] [--log FILE] [--adapter none] "
+    "[--video-memory KB] [--no-mouse] [--no-block-memory] SCRIPT\n";
+
+[[noreturn]] void refuse(const std::string& message) {
+    std::fprintf(stderr, "piechart-headless: %s\n%s", message.c_str(), usage);
+    std::exit(statusbadscript);
+}
+
+void* nomemory(std::size_t) { return nullptr; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HeadlessOptions options;
+    std::string logpath, scriptpath;
+    bool blockmemory = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) refuse(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--frames") {
+            options.framesdir = value();
+        } else if (arg == "--log") {
+            logpath = value();
+        } else if (arg == "--adapter") {
+            if (value() != "none") refuse("--adapter takes only 'none'");
+            options.adapter = false;
+        } else if (arg == "--video-memory") {
+            if (!parseint(value(), &options.videomemorykb)) refuse("--video-memory takes a number of KB");
+        } else if (arg == "--no-mouse") {
+            options.mouse = false;
+        } else if (arg == "--no-block-memory") {
+            blockmemory = false;
+        } else if (arg.starts_with("-") || !scriptpath.empty()) {
+            refuse("unexpected argument '" + arg + "'");
+        } else {
+            scriptpath = arg;
+        }
+    }
+    if (scriptpath.empty()) refuse("no script given");
+
+    std::ifstream in(scriptpath, std::ios::binary);
+    if (!in) refuse("cannot read " + scriptpath);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<ScriptCommand> script;
+    std::string error;
+    if (!parsescript(text.str(), &script, &error)) refuse(scriptpath + ": " + error);
+
+    std::error_code failed;
+    if (!options.framesdir.empty() && !std::filesystem::is_directory(options.framesdir) &&
+        !std::filesystem::create_directories(options.framesdir, failed)) {
+        refuse("cannot make " + options.framesdir);
+    }
+    if (!logpath.empty() && !(options.log = std::fopen(logpath.c_str(), "w"))) {
+        refuse("cannot write " + logpath);
+    }
+    if (!blockmemory) pulloutallocator = nomemory;
+
+    HeadlessBackend backend(std::move(options), std::move(script));
+    kit::reset(&backend);
+    programmain();
+}

@@ -1,0 +1,80 @@
+#include "platform/headless/script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> tokens;
+    for (std::string t; in >> t;) tokens.push_back(t);
+    return tokens;
+}
+
+// One line's command, or a reason why it is not one.
+bool parseline(const std::vector<std::string>& w, ScriptCommand* c, std::string* why) {
+    using Kind = ScriptCommand::Kind;
+    const std::string& verb = w[0];
+    std::size_t args = w.size() - 1;
+    auto number = [&](std::size_t i, int lo, int hi, int* v) {
+        if (parseint(w[i], v) && *v >= lo && *v <= hi) return true;
+        *why = "'" + w[i] + "' is not a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+        return false;
+    };
+    constexpr int big = 1 << 30;
+    if (verb == "move" && args == 2) {
+        c->kind = Kind::move;
+        return number(1, -big, big, &c->a) && number(2, -big, big, &c->b);
+    }
+    if (verb == "press" && args <= 1) {
+        c->kind = Kind::press;
+        c->a = 1;
+        return args == 0 || number(1, 1, 7, &c->a);
+    }
+    if (verb == "release" && args == 0) {
+        c->kind = Kind::release;
+        return true;
+    }
+    if (verb == "key" && args == 1) {
+        c->kind = Kind::key;
+        return number(1, 0, 255, &c->a);
+    }
+    if (verb == "polls" && args == 1) {
+        c->kind = Kind::polls;
+        return number(1, 1, big, &c->a);
+    }
+    if (verb == "shot" && args == 1) {
+        c->kind = Kind::shot;
+        c->file = w[1];
+        return true;
+    }
+    *why = "not a command: '" + verb + "' with " + std::to_string(args) + " argument(s)";
+    return false;
+}
+
+}  // namespace
+
+bool parseint(const std::string& token, int* value) {
+    const char* end = token.data() + token.size();
+    auto [stop, ec] = std::from_chars(token.data(), end, *value);
+    return ec == std::errc() && stop == end && !token.empty();
+}
+
+bool parsescript(const std::string& text, std::vector<ScriptCommand>* commands, std::string* error) {
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        std::vector<std::string> w = words(line);
+        if (w.empty()) continue;
+        ScriptCommand c;
+        std::string why;
+        if (!parseline(w, &c, &why)) {
+            *error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        commands->push_back(c);
+    }
+    return true;
+}

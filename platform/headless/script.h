@@ -1,0 +1,26 @@
+// The runner's input script: one command a line, '#' starts a comment.
+//
+//   move X Y       the pointer goes to (X, Y), clamped to the screen
+//   press [BITS]   buttons down: bit 0 left, 1 right, 2 middle (default 1)
+//   release        all buttons up
+//   key CODE       a key code (0..255) waits for kbhit/getch
+//   polls N        this mousestatus call and the next N - 1 return the state as it stands
+//   shot FILE      the screen as it stands, as an indexed PNG
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+    enum class Kind { move, press, release, key, polls, shot };
+    Kind kind = Kind::release;
+    int a = 0, b = 0;   // move: x, y; press: bits; key: code; polls: count
+    std::string file;   // shot
+};
+
+// Parses the whole script; on the first malformed line returns false with
+// "line N: what is wrong" in error.
+bool parsescript(const std::string& text, std::vector<ScriptCommand>* commands, std::string* error);
+
+// A whole-token decimal int, or false.
+bool parseint(const std::string& token, int* value);

@@ -1,0 +1,119 @@
+// drwline: Bresenham's line between two ends, cut to the viewport.
+#include <cstdlib>
+#include <utility>
+
+#include "platform/kit/internal.h"
+
+using namespace kit::detail;
+
+namespace {
+
+// Products of two coordinate differences of 32-bit ints need up to 66 bits.
+__extension__ typedef __int128 wide;
+
+// Precondition: both ends lie in the viewport, so every pixel between them is on the
+// screen. Walks the major axis from the end with the smaller major coordinate, so both
+// end orders give the same pixels.
+void bresenham(std::uint8_t color, int x1, int y1, int x2, int y2) {
+    const int adx = std::abs(x2 - x1);
+    const int ady = std::abs(y2 - y1);
+    if (adx >= ady) {
+        if (x2 < x1) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const std::ptrdiff_t minor = y2 < y1 ? -kit::screenwidth : kit::screenwidth;
+        std::ptrdiff_t at = offset(x1, y1);
+        int d = 2 * ady - adx;
+        for (int i = 0; i <= adx; ++i, ++at) {
+            screenbuf[at] = color;
+            if (d < 0) {
+                d += 2 * ady;
+            } else {
+                d += 2 * (ady - adx);
+                at += minor;
+            }
+        }
+    } else {
+        if (y2 < y1) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const std::ptrdiff_t minor = x2 < x1 ? -1 : 1;
+        std::ptrdiff_t at = offset(x1, y1);
+        int d = 2 * adx - ady;
+        for (int i = 0; i <= ady; ++i, at += kit::screenwidth) {
+            screenbuf[at] = color;
+            if (d < 0) {
+                d += 2 * adx;
+            } else {
+                d += 2 * (adx - ady);
+                at += minor;
+            }
+        }
+    }
+}
+
+// A parameter t = num / den (den > 0) along the line, with the viewport edge that bounds
+// it there: 0 none, 1 a vertical edge (x fixed), 2 a horizontal edge (y fixed).
+struct Bound {
+    wide num, den;
+    int edge;
+    int at;  // the edge's x or y
+};
+
+bool before(const Bound& a, const Bound& b) { return a.num * b.den < b.num * a.den; }
+
+// Narrows [lo, hi] by lo <= x(t) <= hi with x(t) = from + t * delta.
+bool narrow(Bound& lo, Bound& hi, long long from, long long delta, int vlo, int vhi, int edge) {
+    if (delta == 0) return from >= vlo && from <= vhi;
+    // delta > 0: enters at vlo, leaves at vhi; delta < 0 the other way round.
+    const int enter = delta > 0 ? vlo : vhi;
+    const int leave = delta > 0 ? vhi : vlo;
+    const long long sign = delta > 0 ? 1 : -1;
+    const Bound in{wide(enter - from) * sign, wide(delta) * sign, edge, enter};
+    const Bound out{wide(leave - from) * sign, wide(delta) * sign, edge, leave};
+    if (before(lo, in)) lo = in;
+    if (before(out, hi)) hi = out;
+    return true;
+}
+
+// The point where the line meets the edge of b, its other coordinate the exact intercept
+// truncated toward zero.
+void moveto(const Bound& b, int x1, int y1, int x2, int y2, int& x, int& y) {
+    const long long dx = static_cast<long long>(x2) - x1;
+    const long long dy = static_cast<long long>(y2) - y1;
+    if (b.edge == 1) {
+        x = b.at;
+        y = static_cast<int>((wide(y1) * dx + wide(b.at - static_cast<long long>(x1)) * dy) / dx);
+    } else if (b.edge == 2) {
+        y = b.at;
+        x = static_cast<int>((wide(x1) * dy + wide(b.at - static_cast<long long>(y1)) * dx) / dy);
+    }
+}
+
+// Cuts the line to the viewport: each end outside it moves onto the edge the line
+// crosses there. False when no part of the line lies in the viewport.
+bool cut(int& x1, int& y1, int& x2, int& y2) {
+    Bound lo{0, 1, 0, 0};
+    Bound hi{1, 1, 0, 0};
+    const long long dx = static_cast<long long>(x2) - x1;
+    const long long dy = static_cast<long long>(y2) - y1;
+    if (!narrow(lo, hi, x1, dx, view.x1, view.x2, 1)) return false;
+    if (!narrow(lo, hi, y1, dy, view.y1, view.y2, 2)) return false;
+    if (before(hi, lo)) return false;
+    const int ox1 = x1, oy1 = y1, ox2 = x2, oy2 = y2;
+    moveto(lo, ox1, oy1, ox2, oy2, x1, y1);
+    moveto(hi, ox1, oy1, ox2, oy2, x2, y2);
+    return true;
+}
+
+}  // namespace
+
+void drwline(int mode, int color, int x1, int y1, int x2, int y2) {
+    if (linehook != nullptr) linehook(color, x1, y1, x2, y2);
+    if (mode != 1) return;
+    if (!(inview(x1, y1) && inview(x2, y2)) && !cut(x1, y1, x2, y2)) return;
+    bresenham(static_cast<std::uint8_t>(color), x1, y1, x2, y2);
+    changed = true;
+}

@@ -1,0 +1,432 @@
+// The desktop backend on SDL2. The program polls the pointer and the keyboard without
+// end, as it did on DOS; here every poll also takes the window's events, shows the screen
+// when it has changed, and, when nothing new has come in, sleeps until the next event or
+// one display refresh, so an idle window costs next to nothing.
+//
+// Closing the window (or SIGINT/SIGTERM, which SDL turns into a quit event) must end the
+// program through its own shutdown whatever it is doing. The program only ever leaves on
+// Esc, so from the quit on the machine reports Esc waiting and a button held: the hold of
+// a pull-out ends at its next poll, and the event loop's next pass reads the Esc first.
+// Waits stop holding, so whatever drawing is left runs through at once.
+#include "platform/sdl/desktop_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+
+#include "platform/kit/kit_state.h"
+
+namespace {
+
+constexpr char windowtitle[] = "piechart";
+constexpr int frameperiodms = 40;        // how long each pull-out frame stays on screen
+constexpr int fallbackrefreshhz = 60;    // when the display does not tell its rate
+constexpr int esckey = 27;               // the DOS key code of Esc
+constexpr int heldbutton = 1;            // left: what a quit holds down
+constexpr int tonerate = 48000;          // samples a second asked of the sound device
+constexpr Uint16 tonebuffer = 512;       // about 11 ms: a 40 ms beep keeps its length
+constexpr Sint16 toneamplitude = 4000;   // a square wave at full scale is painfully loud
+
+// The speaker, shared with the sound device's thread: only hz crosses between them.
+struct Tone {
+    std::atomic<int> hz{0};  // 0: silent
+    int rate = tonerate;
+    double phase = 0.0;      // fraction of the current period; the sound thread's own
+};
+
+void SDLCALL playtone(void* userdata, Uint8* stream, int len) {
+    auto& tone = *static_cast<Tone*>(userdata);
+    auto* out = reinterpret_cast<Sint16*>(stream);
+    const int count = len / static_cast<int>(sizeof(Sint16));
+    const int hz = tone.hz.load(std::memory_order_relaxed);
+    if (hz <= 0) {
+        std::memset(stream, 0, static_cast<std::size_t>(len));
+        tone.phase = 0.0;
+        return;
+    }
+    const double step = static_cast<double>(hz) / tone.rate;
+    for (int i = 0; i < count; ++i) {
+        out[i] = tone.phase < 0.5 ? toneamplitude : static_cast<Sint16>(-toneamplitude);
+        tone.phase += step;
+        tone.phase -= static_cast<int>(tone.phase);
+    }
+}
+
+// The DOS key code of a key that gives no text, or 0 when DOS has no single code for it.
+int controlcode(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE: return esckey;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return 13;
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_TAB: return 9;
+        default: return 0;
+    }
+}
+
+int buttonbit(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 4;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+struct DesktopBackend::State {
+    int adapter = -1;  // not yet asked
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    Uint32 colours[256] = {};  // the palette in the texture's pixel format
+    Uint32 refreshms = 1000 / fallbackrefreshhz + 1;
+
+    // The kit's screen has changed since it was last shown; the window has lost its
+    // picture (exposed, resized, restored); when it was last shown.
+    bool stale = false;
+    bool damaged = false;
+    Uint64 shownat = 0;
+
+    bool pointer = false;   // the pointer services run
+    int x = 0, y = 0;       // where the events put the pointer, in screen pixels
+    int reportedx = 0, reportedy = 0;
+    int held = 0;           // buttons down now
+    int pressed = 0;        // buttons that went down since the last report
+    std::deque<int> keys;
+    bool quitting = false;
+
+    SDL_AudioDeviceID audio = 0;
+    Tone tone;
+
+    void openwindow();
+    void closewindow();
+    void openaudio();
+    void closeaudio();
+
+    void show();
+    Uint32 untilshow() const;
+    void paint();
+
+    enum class Took { nothing, input, button };
+    Took take(const SDL_Event& event);
+    bool drain(bool stopatbutton);
+    void waitforevent(Uint32 timeoutms);
+    void hold(int ms);
+    void quit();
+};
+
+// ---- The window -----------------------------------------------------------------------
+
+void DesktopBackend::State::openwindow() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    constexpr int w = kit::screenwidth, h = kit::screenheight;
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * w && usable.h >= 2 * h)
+        scale = 2;
+    window = SDL_CreateWindow(windowtitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              scale * w, scale * h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) return;
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        closewindow();
+        return;
+    }
+    SDL_RenderSetLogicalSize(renderer, w, h);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);  // the letterbox bars
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                w, h);
+    if (texture == nullptr) {
+        closewindow();
+        return;
+    }
+    SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    const auto& palette = kit::palette();
+    for (int i = 0; i < 256; ++i)
+        colours[i] = SDL_MapRGB(format, palette[i].r, palette[i].g, palette[i].b);
+    SDL_FreeFormat(format);
+
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        refreshms = static_cast<Uint32>((1000 + mode.refresh_rate - 1) / mode.refresh_rate);
+    SDL_ShowCursor(SDL_DISABLE);  // the kit draws its own pointer into the screen
+    stale = damaged = true;
+}
+
+void DesktopBackend::State::closewindow() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+}
+
+// Shows the screen if it changed or the window lost its picture, at most once a refresh.
+void DesktopBackend::State::show() {
+    if (kit::takechanged()) stale = true;
+    if (window == nullptr || (!stale && !damaged) || untilshow() > 0) return;
+    paint();
+}
+
+// Milliseconds until the next picture may be shown.
+Uint32 DesktopBackend::State::untilshow() const {
+    const Uint64 since = SDL_GetTicks64() - shownat;
+    return since >= refreshms ? 0 : static_cast<Uint32>(refreshms - since);
+}
+
+void DesktopBackend::State::paint() {
+    if (stale) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            const std::uint8_t* source = kit::screen();
+            for (int row = 0; row < kit::screenheight; ++row) {
+                auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + row * pitch);
+                for (int col = 0; col < kit::screenwidth; ++col) line[col] = colours[*source++];
+            }
+            SDL_UnlockTexture(texture);
+        }
+    }
+    // The back buffer holds nothing after a present: every picture is drawn whole.
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    shownat = SDL_GetTicks64();
+    stale = damaged = false;
+}
+
+// ---- The tone ---------------------------------------------------------------------------
+
+void DesktopBackend::State::openaudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound at all: the tone is silent
+    SDL_AudioSpec want{};
+    want.freq = tonerate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = tonebuffer;
+    want.callback = playtone;
+    want.userdata = &tone;
+    SDL_AudioSpec have{};
+    audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (audio == 0) return;
+    tone.rate = have.freq;
+    SDL_PauseAudioDevice(audio, 0);
+}
+
+void DesktopBackend::State::closeaudio() {
+    if (audio != 0) SDL_CloseAudioDevice(audio);
+    audio = 0;
+}
+
+// ---- Events -----------------------------------------------------------------------------
+
+// Once a quit is asked for, the program is steered to its own way out (see the top).
+void DesktopBackend::State::quit() {
+    quitting = true;
+    keys.clear();
+}
+
+DesktopBackend::State::Took DesktopBackend::State::take(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quit();
+            return Took::input;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit();
+                    return Took::input;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    damaged = true;
+                    return Took::nothing;
+                default:
+                    return Took::nothing;
+            }
+        // The renderer has already turned window positions into the logical 640 x 480
+        // space; the letterbox bars lie outside it.
+        case SDL_MOUSEMOTION:
+            x = std::clamp(event.motion.x, 0, kit::screenwidth - 1);
+            y = std::clamp(event.motion.y, 0, kit::screenheight - 1);
+            return Took::input;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            x = std::clamp(event.button.x, 0, kit::screenwidth - 1);
+            y = std::clamp(event.button.y, 0, kit::screenheight - 1);
+            const int bit = buttonbit(event.button.button);
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                held |= bit;
+                pressed |= bit;
+            } else {
+                held &= ~bit;
+            }
+            return Took::button;
+        }
+        case SDL_KEYDOWN:
+            if (const int code = controlcode(event.key.keysym.sym); code != 0 && !quitting) {
+                keys.push_back(code);
+                return Took::input;
+            }
+            return Took::nothing;
+        case SDL_TEXTINPUT: {
+            bool any = false;
+            for (const char* c = event.text.text; *c != '\0'; ++c) {
+                const auto byte = static_cast<unsigned char>(*c);
+                if (byte >= 0x20 && byte < 0x7f && !quitting) {  // ASCII: DOS gives the same code
+                    keys.push_back(byte);
+                    any = true;
+                }
+            }
+            return any ? Took::input : Took::nothing;
+        }
+        default:
+            return Took::nothing;
+    }
+}
+
+// Takes the waiting events; with stopatbutton it stops after a button change, so that the
+// next report gives the position and buttons of that moment. True if any was input.
+bool DesktopBackend::State::drain(bool stopatbutton) {
+    SDL_PumpEvents();
+    SDL_Event event;
+    bool input = false;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        const Took took = take(event);
+        if (took != Took::nothing) input = true;
+        if (took == Took::button && stopatbutton) break;
+    }
+    return input;
+}
+
+// Sleeps until an event comes or the time is up, and takes that event.
+void DesktopBackend::State::waitforevent(Uint32 timeoutms) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeoutms)) == 1) take(event);
+}
+
+// Waits ms milliseconds with the window alive: events taken, the screen shown.
+void DesktopBackend::State::hold(int ms) {
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(ms, 0));
+    for (;;) {
+        drain(false);
+        show();
+        const Uint64 now = SDL_GetTicks64();
+        if (quitting || now >= until) return;
+        Uint32 timeout = static_cast<Uint32>(until - now);
+        if (stale || damaged) timeout = std::min(timeout, std::max<Uint32>(untilshow(), 1));
+        waitforevent(timeout);
+    }
+}
+
+// ---- The machine ------------------------------------------------------------------------
+
+DesktopBackend::DesktopBackend() : state(std::make_unique<State>()) {}
+
+DesktopBackend::~DesktopBackend() { exiting(0); }
+
+int DesktopBackend::adapter() {
+    if (state->adapter < 0) {
+        // A chart viewer, not a game: let the screensaver come and keep the compositor.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        state->adapter = SDL_Init(SDL_INIT_VIDEO) == 0 ? 1 : 0;
+    }
+    return state->adapter;
+}
+
+void DesktopBackend::graphicsmode() {
+    if (adapter() == 0) return;
+    if (state->window == nullptr) state->openwindow();
+    if (state->audio == 0) state->openaudio();
+}
+
+// Every mode but the graphics one is a text mode here: the window goes.
+void DesktopBackend::setmode(int /*mode*/) { state->closewindow(); }
+
+void DesktopBackend::pointerstart(int x, int y) {
+    auto& s = *state;
+    s.pointer = true;
+    s.x = s.reportedx = x;
+    s.y = s.reportedy = y;
+}
+
+void DesktopBackend::pointerstop() { state->pointer = false; }
+
+void DesktopBackend::pollpointer() {
+    auto& s = *state;
+    if (s.adapter == 1 && !s.drain(true) && !s.quitting) {
+        // Nothing new: sleep until something comes, at most one refresh (less when a
+        // picture is waiting to be shown).
+        Uint32 timeout = s.refreshms;
+        if (s.stale || s.damaged) timeout = std::min(timeout, std::max<Uint32>(s.untilshow(), 1));
+        s.waitforevent(timeout);
+        s.drain(true);
+    }
+    s.show();
+    if (!s.pointer) return;
+    if (s.x != s.reportedx || s.y != s.reportedy) {
+        kit::pointermoved(s.x, s.y);
+        s.reportedx = s.x;
+        s.reportedy = s.y;
+    }
+    kit::pointerbuttons(s.quitting ? heldbutton : s.held | s.pressed);
+    s.pressed = 0;
+}
+
+bool DesktopBackend::keywaiting() {
+    auto& s = *state;
+    if (s.adapter == 1) {
+        s.drain(true);
+        s.show();
+    }
+    return s.quitting || !s.keys.empty();
+}
+
+// getch waits for a key, as DOS does; the program asks only when one is waiting.
+int DesktopBackend::readkey() {
+    auto& s = *state;
+    while (s.adapter == 1 && !s.quitting && s.keys.empty()) {
+        s.drain(false);
+        s.show();
+        if (!s.quitting && s.keys.empty()) s.waitforevent(s.refreshms);
+    }
+    if (s.quitting || s.keys.empty()) return esckey;
+    const int key = s.keys.front();
+    s.keys.pop_front();
+    return key;
+}
+
+void DesktopBackend::toneon(int hz) { state->tone.hz.store(std::max(hz, 0)); }
+
+void DesktopBackend::toneoff() { state->tone.hz.store(0); }
+
+void DesktopBackend::wait(int ms) {
+    if (state->adapter == 1) state->hold(ms);
+}
+
+void DesktopBackend::frame() {
+    if (state->adapter == 1) state->hold(frameperiodms);
+}
+
+void DesktopBackend::exiting(int /*status*/) {
+    auto& s = *state;
+    if (s.adapter < 0) return;
+    s.closeaudio();
+    s.closewindow();
+    SDL_Quit();
+    s.adapter = -1;
+}

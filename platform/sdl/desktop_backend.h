@@ -1,0 +1,43 @@
+// The desktop machine: the kit's screen in an SDL window, the pointer and keyboard from
+// the window's events, the speaker as a square wave on the sound device. This header
+// keeps SDL out of whoever includes it; only desktop_backend.cpp sees SDL.
+#pragma once
+
+#include <memory>
+
+#include "platform/kit/backend.h"
+
+class DesktopBackend final : public kit::Backend {
+public:
+    DesktopBackend();
+    ~DesktopBackend() override;
+    DesktopBackend(const DesktopBackend&) = delete;
+    DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+    int adapter() override;  // 0 when SDL can open no display
+    int videomemorykb() override { return 1024; }
+    bool pointerdriver() override { return true; }
+    int currentmode() override { return 3; }
+
+    void graphicsmode() override;
+    void setmode(int mode) override;
+
+    void pointerstart(int x, int y) override;
+    void pointerstop() override;
+    void pollpointer() override;
+
+    bool keywaiting() override;
+    int readkey() override;
+
+    void toneon(int hz) override;
+    void toneoff() override;
+    void wait(int ms) override;
+
+    void frame() override;
+
+    void exiting(int status) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};

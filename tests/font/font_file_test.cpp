@@ -1,0 +1,152 @@
+// Loading the font file at start-up, and the 8x16.rk the build makes for the programs.
+
+#include "furniture/font_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FontFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "font-file-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string write(const std::vector<std::uint8_t>& bytes) {
+        const fs::path path = dir / "8x16.rk";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    fs::path dir;
+};
+
+// A record of the given size and shape whose glyph bytes all differ from their neighbours,
+// so that a shifted or partial read shows.
+std::vector<std::uint8_t> record(std::size_t size, std::uint8_t width = 8,
+                                 std::uint8_t height = 16) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    if (size > 0) bytes[0] = width;
+    if (size > 1) bytes[1] = height;
+    return bytes;
+}
+
+std::size_t openfiles() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+
+TEST_F(FontFileTest, ReadsTheFirstRecordOfAnExactOrLongerFile) {
+    for (std::size_t size : {sizeof(Font), sizeof(Font) + 1, 3 * sizeof(Font)}) {
+        SCOPED_TRACE(size);
+        const auto bytes = record(size);
+        Font font;
+        const char* reason = nullptr;
+        const std::size_t open = openfiles();
+        ASSERT_TRUE(readfontfile(write(bytes).c_str(), &font, &reason)) << reason;
+        EXPECT_EQ(std::memcmp(&font, bytes.data(), sizeof font), 0);
+        EXPECT_EQ(openfiles(), open);  // closed once read
+    }
+}
+
+TEST_F(FontFileTest, AcceptsEveryShapeTheKitDraws) {
+    const std::pair<int, int> shapes[] = {{1, 1}, {8, 16}, {1, 16}, {8, 1}, {5, 9}};
+    for (auto [width, height] : shapes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Font font;
+        EXPECT_TRUE(readfontfile(write(record(sizeof(Font), static_cast<std::uint8_t>(width),
+                                              static_cast<std::uint8_t>(height)))
+                                     .c_str(),
+                                 &font));
+        EXPECT_EQ(font.width, width);
+        EXPECT_EQ(font.height, height);
+    }
+}
+
+TEST_F(FontFileTest, RefusesWhatTheProgramCannotUse) {
+    const struct {
+        const char* name;
+        std::optional<std::vector<std::uint8_t>> bytes;  // none: no file at all
+        const char* reason;                              // a part of the reason
+    } cases[] = {
+        {"missing", std::nullopt, "cannot be opened"},
+        {"empty", record(0), "shorter"},
+        {"one byte short", record(sizeof(Font) - 1), "shorter"},
+        {"header only", record(2), "shorter"},
+        {"width 0", record(sizeof(Font), 0, 16), "width"},
+        {"width 9", record(sizeof(Font), 9, 16), "width"},
+        {"width 255", record(sizeof(Font), 255, 16), "width"},
+        {"height 0", record(sizeof(Font), 8, 0), "height"},
+        {"height 17", record(sizeof(Font), 8, 17), "height"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove(dir / "8x16.rk");
+        const std::string path = (dir / "8x16.rk").string();
+        if (test.bytes) write(*test.bytes);
+
+        Font font;
+        std::memset(&font, 0xEE, sizeof font);
+        const char* reason = nullptr;
+        const std::size_t open = openfiles();
+        EXPECT_FALSE(readfontfile(path.c_str(), &font, &reason));
+        ASSERT_NE(reason, nullptr);
+        EXPECT_NE(std::strstr(reason, test.reason), nullptr) << reason;
+        EXPECT_EQ(std::strchr(reason, '\n'), nullptr);
+        EXPECT_EQ(font.width, 0xEE);  // a refused record never reaches the caller
+        EXPECT_EQ(font.data[4095], 0xEE);
+        EXPECT_EQ(openfiles(), open);
+    }
+}
+
+TEST_F(FontFileTest, RefusesAFolder) {
+    Font font;
+    const char* reason = nullptr;
+    EXPECT_FALSE(readfontfile(dir.c_str(), &font, &reason));
+    EXPECT_NE(reason, nullptr);
+}
+
+// The record the build made from the console font: the program's texts are cp866 Cyrillic
+// words and percentages, so those glyphs must be there.
+TEST(BuiltFontRecord, HoldsTheGlyphsOfThePrograms) {
+    Font font;
+    const char* reason = nullptr;
+    ASSERT_TRUE(readfontfile(FONT_RECORD, &font, &reason)) << reason;
+    EXPECT_EQ(font.width, 8);
+    EXPECT_EQ(font.height, 16);
+
+    auto glyph = [&](int c) {
+        return std::string(reinterpret_cast<const char*>(&font.data[16 * c]), 16);
+    };
+    auto blank = [&](int c) { return glyph(c) == std::string(16, '\0'); };
+    std::set<std::string> capitals, smalls;
+    for (int c = 0x80; c <= 0x9F; ++c) capitals.insert(glyph(c));  // А..Я
+    for (int c = 0xA0; c <= 0xAF; ++c) smalls.insert(glyph(c));    // а..п
+    for (int c = 0xE0; c <= 0xEF; ++c) smalls.insert(glyph(c));    // р..я
+    EXPECT_EQ(capitals.size(), 32u);  // 32 letters that all look different
+    EXPECT_EQ(smalls.size(), 32u);
+    for (int c = 0x80; c <= 0xAF; ++c) EXPECT_FALSE(blank(c)) << std::hex << c;
+    for (int c = 0xE0; c <= 0xEF; ++c) EXPECT_FALSE(blank(c)) << std::hex << c;
+    for (int c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '%'}) {
+        EXPECT_FALSE(blank(c)) << static_cast<char>(c);
+    }
+    EXPECT_TRUE(blank(' '));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <cmath>
+#include <tuple>
+
+#include "render/arc.h"
+#include "render/geometry.h"
+#include "render_fixture.h"
+
+namespace {
+
+using rendertest::lines;
+using rendertest::snapshot;
+
+class ArcTest : public rendertest::RenderTest {};
+
+TEST_F(ArcTest, ChordCountsFollowTheSpan) {
+    struct Case {
+        double n1, n2;
+        int chords;
+    };
+    const Case cases[] = {
+        {0.0, 2.0, 1973},               // a full turn
+        {1.0, 2.0, 973},                // the front half
+        {0.0, 1.0 / 36, 1},             // exactly 5 degrees
+        {0.0, 1.0 / 36 - 1e-9, 0},      // just below 5 degrees
+        {1.0, 1.0, 0},                  // nothing between start and end
+        {1.5, 1.0, 0},                  // a start beyond the end
+    };
+    for (const Case& c : cases) {
+        lines().clear();
+        pie::mydugadirect(c.n1, c.n2, 75, 30, 319, 239, 7);
+        EXPECT_EQ(static_cast<int>(lines().size()), c.chords) << c.n1 << " to " << c.n2;
+        EXPECT_EQ(pie::arcdraws(c.n1, c.n2), c.chords > 0) << c.n1 << " to " << c.n2;
+    }
+}
+
+TEST_F(ArcTest, KeptArcsStillDrawEveryChordWhenKeepingIsOff) {
+    pie::setarccache(false);
+    myduga(0.0, 2.0, 75, 30, 319, 239, 7);
+    EXPECT_EQ(lines().size(), 1973u);
+}
+
+TEST_F(ArcTest, OneChordOfFiveDegreesJoinsTheEnds) {
+    pie::mydugadirect(0.0, 1.0 / 36, 75, 30, 319, 239, 7);
+    ASSERT_EQ(lines().size(), 1u);
+    // cos 5 deg = 0.99619, sin 5 deg = 0.08716: (319 + 74.71, 239 - 2.61).
+    EXPECT_EQ(rendertest::countlines(7, 394, 239, 393, 236), 1);
+}
+
+// On a radius of 10,000 pixels a chord end's angle reads to 1e-4 rad, far below the step
+// of pi / 1000 between chords.
+TEST_F(ArcTest, TheFirstChordStartsAtTheStartAndTheLastEndsAtOrJustBeforeTheEnd) {
+    constexpr int r = 10000;
+    const std::tuple<double, double> arcs[] = {
+        {0.0, 2.0}, {1.0, 2.0}, {0.0, 1.0 / 36}, {0.3, 0.9}, {0.123, 1.777}, {1.0, 1.0417}};
+    for (auto [n1, n2] : arcs) {
+        lines().clear();
+        pie::mydugadirect(n1, n2, r, r, 0, 0, 7);
+        ASSERT_FALSE(lines().empty());
+        auto angle = [&](int x, int y, double near) {
+            double a = std::atan2(-static_cast<double>(y), static_cast<double>(x));
+            while (a < near - pie::pi) a += 2 * pie::pi;
+            while (a > near + pie::pi) a -= 2 * pie::pi;
+            return a;
+        };
+        const double start = n1 * pie::pi, end = n2 * pie::pi;
+        const rendertest::Line first = lines().front(), last = lines().back();
+        EXPECT_NEAR(angle(first.x1, first.y1, start), start, 2e-4) << n1 << " to " << n2;
+        const double lastend = angle(last.x2, last.y2, end);
+        EXPECT_LE(lastend, end + 2e-4) << n1 << " to " << n2;
+        EXPECT_GT(lastend, end - pie::pi / 1000 - 2e-4) << n1 << " to " << n2;
+    }
+}
+
+TEST_F(ArcTest, TheFullTurnStopsAbout0Point0007RadShort) {
+    constexpr int r = 100000;
+    pie::mydugadirect(0.0, 2.0, r, r, 0, 0, 7);
+    const rendertest::Line last = lines().back();
+    const double shortfall = -std::atan2(-static_cast<double>(last.y2), last.x2);
+    EXPECT_NEAR(shortfall, 0.0007, 0.0001);
+}
+
+// Kept arcs against the chords themselves: whole screens compared after each drawing,
+// over a screen that already shows colours, with the arc drawn first (worked out), again
+// (kept), in other colours, and under viewports that cut it or leave it whole.
+TEST_F(ArcTest, KeptArcsSetExactlyThePixelsOfTheirChords) {
+    struct Arc {
+        double n1, n2;
+        int rx, ry, xc, yc;
+    };
+    const Arc arcs[] = {
+        {0.0, 2.0, 75, 30, 319, 239},       {1.0, 2.0, 75, 30, 319, 289},
+        {0.625, 0.8333, 75, 30, 319, 239},  {1.0, 1.0417, 75, 30, 319, 289},
+        {0.0, 1.0 / 36, 75, 30, 319, 239},  {0.2, 1.9, 300, 220, 319, 239},
+        {0.0, 2.0, 75, 30, 30, 30},         {0.5, 1.7, 3, 1, 100, 100},
+        {0.0, 2.0, 0, 0, 200, 200},         {1.2, 1.8, 75, 30, 500, 445},
+    };
+    const kit::View views[] = {{20, 20, 619, 459}, {0, 0, 639, 479}, {250, 200, 330, 260}};
+    auto draw = [](const Arc& a, int color, bool keep) {
+        if (keep)
+            myduga(a.n1, a.n2, a.rx, a.ry, a.xc, a.yc, color);
+        else
+            pie::mydugadirect(a.n1, a.n2, a.rx, a.ry, a.xc, a.yc, color);
+    };
+    auto picture = [&](const Arc& a, bool keep) {
+        kit::reset();
+        res640();
+        for (int i = 0; i < 640; i += 8) drwline(1, 3 + i % 5, i, 0, 639 - i, 479);
+        for (const kit::View& v : views) {
+            setview(v.x1, v.y1, v.x2, v.y2);
+            draw(a, 9, keep);
+            draw(a, 14, keep);
+        }
+        setview(20, 20, 619, 459);
+        draw(a, 9, keep);
+        return snapshot();
+    };
+    for (const Arc& a : arcs) {
+        const auto expected = picture(a, false);
+        EXPECT_TRUE(picture(a, true) == expected) << a.n1 << " to " << a.n2 << " r " << a.rx;
+        EXPECT_TRUE(picture(a, true) == expected) << "kept: " << a.n1 << " to " << a.n2;
+    }
+}
+
+// More arcs than are kept at once: the least recent make room, and every arc still draws
+// its own pixels.
+TEST_F(ArcTest, ArcsStayExactWhenMoreArcsComeThanAreKept) {
+    auto picture = [](bool keep) {
+        kit::reset();
+        res640();
+        setview(20, 20, 619, 459);
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 150; ++i) {
+                const int xc = 100 + 3 * i, yc = 100 + i % 7 * 40;
+                const double n1 = 0.01 * (i % 13), n2 = 2.0 - 0.02 * (i % 11);
+                if (keep)
+                    myduga(n1, n2, 40 + i % 9, 20 + i % 5, xc, yc, i % 200);
+                else
+                    pie::mydugadirect(n1, n2, 40 + i % 9, 20 + i % 5, xc, yc, i % 200);
+            }
+        }
+        return snapshot();
+    };
+    EXPECT_TRUE(picture(true) == picture(false));
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// piechart itself on a virtual X server: the first picture in its window, the real pointer
+// and keyboard, the ways out and their exit statuses, and the window's picture surviving
+// resizes and exposures. Colours are checked against the standard VGA default palette.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "tests/sdl/desktop_driver.h"
+#include "tests/sdl/window_close.h"
+
+namespace {
+
+constexpr int screenw = 640, screenh = 480;
+
+// A 6-bit VGA DAC value as the 8 bits a desktop shows.
+constexpr std::uint8_t dac(int v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
+constexpr Rgb vga(int r, int g, int b) { return {dac(r), dac(g), dac(b)}; }
+
+const Rgb black = vga(0, 0, 0);
+const Rgb white = vga(63, 63, 63);       // 15: the pointer's body
+const Rgb framecolour = vga(45, 63, 63);  // 100
+// Palette entries 1 to 8: the colours of slices 0 to 7.
+const Rgb slicecolour[8] = {vga(0, 0, 42),  vga(0, 42, 0),  vga(0, 42, 42),  vga(42, 0, 0),
+                            vga(42, 0, 42), vga(42, 21, 0), vga(42, 42, 42), vga(21, 21, 21)};
+
+struct Box {
+    int x1, y1, x2, y2;  // both corners included
+};
+const Box piebox{244, 209, 394, 319};  // the pie's bounding box on the screen
+
+// The screen as the window shows it: scaled by a whole number and centred.
+struct Shown {
+    Image shot;
+    int scale = 1, left = 0, top = 0;
+
+    explicit Shown(Image image) : shot(std::move(image)) {
+        scale = std::max(1, std::min(shot.width / screenw, shot.height / screenh));
+        left = (shot.width - scale * screenw) / 2;
+        top = (shot.height - scale * screenh) / 2;
+    }
+    bool whole() const { return shot.width >= screenw && shot.height >= screenh; }
+    Rgb at(int x, int y) const { return shot.at(left + scale * x, top + scale * y); }
+    int count(Rgb colour, Box b) const {
+        int n = 0;
+        for (int y = b.y1; y <= b.y2; ++y)
+            for (int x = b.x1; x <= b.x2; ++x) n += at(x, y) == colour;
+        return n;
+    }
+    std::vector<Rgb> screen() const {
+        std::vector<Rgb> pixels;
+        for (int y = 0; y < screenh; ++y)
+            for (int x = 0; x < screenw; ++x) pixels.push_back(at(x, y));
+        return pixels;
+    }
+};
+
+bool firstpicture(const Shown& s) {
+    if (!s.whole() || s.at(10, 240) != framecolour) return false;
+    for (const Rgb& c : slicecolour)
+        if (s.count(c, piebox) == 0) return false;
+    return true;
+}
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class Desktop : public ::testing::Test {
+protected:
+    // Room for the window at twice the screen's size and for growing it.
+    static constexpr int desktopw = 2000, desktoph = 1200;
+
+    explicit Desktop(int w = desktopw, int h = desktoph) : x(w, h) {}
+
+    XServer x;
+    Child chart;
+    WindowPlace window;
+
+    // Starts piechart with the real pointer parked outside where its window will be, and
+    // waits until the first picture is shown.
+    void start() {
+        ASSERT_TRUE(xdotool(x, {"mousemove", "--sync", "0", "0"}));
+        chart = Child({PIECHART_PROGRAM},
+                      {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"},
+                       {"SDL_VIDEODRIVER", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+                      PIECHART_BIN_DIR);
+        const auto found = findwindow(x, "piechart", 5000);
+        ASSERT_TRUE(found) << "no window named piechart";
+        window = *found;
+        ASSERT_TRUE(waitfor(firstpicture)) << "the first picture never appeared";
+    }
+
+    Shown shown() { return Shown(screenshot(x, window.id)); }
+
+    bool waitfor(const std::function<bool(const Shown&)>& seen, int ms = 5000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            if (seen(shown())) return true;
+            pause(20);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+
+    // Moves the real pointer to a pixel of the window (not of the screen).
+    void pointat(int wx, int wy) {
+        ASSERT_TRUE(xdotool(x, {"mousemove", "--sync", "--window", std::to_string(window.id),
+                                std::to_string(wx), std::to_string(wy)}));
+    }
+    void clickat(int wx, int wy, int button = 1) {
+        ASSERT_NO_FATAL_FAILURE(pointat(wx, wy));
+        ASSERT_TRUE(xdotool(x, {"click", std::to_string(button)}));
+    }
+
+    void resize(int w, int h) {
+        ASSERT_TRUE(xdotool(x, {"windowsize", "--sync", std::to_string(window.id), std::to_string(w),
+                                std::to_string(h)}));
+        const auto place = placeof(x, window.id);
+        ASSERT_TRUE(place);
+        window = *place;
+    }
+
+};
+
+TEST_F(Desktop, FirstPictureFillsTheWindowAtTwiceItsSize) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(window.width, 2 * screenw);
+    EXPECT_EQ(window.height, 2 * screenh);
+    const Shown s = shown();
+    ASSERT_EQ(s.scale, 2);
+
+    // Nearest-neighbour scaling by two: every 2 x 2 block of the window is one colour.
+    int blurred = 0;
+    for (int y = 0; y < screenh; ++y)
+        for (int x = 0; x < screenw; ++x) {
+            const Rgb c = s.shot.at(2 * x, 2 * y);
+            blurred += s.shot.at(2 * x + 1, 2 * y) != c || s.shot.at(2 * x, 2 * y + 1) != c ||
+                       s.shot.at(2 * x + 1, 2 * y + 1) != c;
+        }
+    EXPECT_EQ(blurred, 0);
+
+    // The frame band, wherever neither the title (columns 93 to 564, rows 3 to 18) nor the
+    // close box (3 to 18) lies on it.
+    const Box band[] = {{0, 0, 639, 2},     {0, 19, 639, 19},   {19, 0, 92, 19}, {565, 0, 639, 19},
+                        {0, 20, 19, 479},   {620, 20, 639, 479}, {0, 460, 639, 479}};
+    for (const Box& b : band) {
+        const int area = (b.x2 - b.x1 + 1) * (b.y2 - b.y1 + 1);
+        EXPECT_EQ(s.count(framecolour, b), area) << "band " << b.x1 << "," << b.y1;
+    }
+    for (int i = 0; i < 8; ++i) EXPECT_GT(s.count(slicecolour[i], piebox), 0) << "slice " << i;
+}
+
+class SmallDesktop : public Desktop {
+protected:
+    SmallDesktop() : Desktop(1024, 768) {}
+};
+
+TEST_F(SmallDesktop, WindowStartsAtTheScreensSizeWithoutRoomForTwice) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(window.width, screenw);
+    EXPECT_EQ(window.height, screenh);
+}
+
+// The hit area is x and y from 4 to 17; the box's outline at 3 and 18 does not count.
+// Window pixels 2v and 2v + 1 show screen pixel v: each press is one window pixel away
+// from the neighbouring screen pixel.
+TEST_F(Desktop, CloseBoxCountsOnlyInsideItsOutline) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::pair<int, int> outside[] = {{7, 20}, {20, 7}, {36, 20}, {20, 36}};
+    for (const auto& [wx, wy] : outside) {
+        ASSERT_NO_FATAL_FAILURE(clickat(wx, wy));
+        pause(150);
+        ASSERT_TRUE(chart.running()) << "a press at window pixel " << wx << "," << wy << " quit";
+    }
+    ASSERT_NO_FATAL_FAILURE(clickat(35, 35));  // screen (17, 17)
+    EXPECT_EQ(chart.waitexit(3000), 0);
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(clickat(8, 8, 3));  // screen (4, 4), the right button
+    EXPECT_EQ(chart.waitexit(3000), 0);
+}
+
+TEST_F(Desktop, EscQuitsAndOtherKeysAreIgnored) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(pointat(200, 800));
+    ASSERT_TRUE(xdotool(x, {"windowfocus", "--sync", std::to_string(window.id)}));
+    ASSERT_TRUE(xdotool(x, {"key", "a", "Return", "Tab", "BackSpace", "space", "F1", "Left"}));
+    pause(200);
+    ASSERT_TRUE(chart.running());
+    ASSERT_TRUE(xdotool(x, {"key", "Escape"}));
+    EXPECT_EQ(chart.waitexit(3000), 0);
+}
+
+TEST_F(Desktop, PointerReachesTheKitInScreenPixelsClampedToTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // The kit draws its 16 x 24 pointer with its top-left corner at (x - 1, y - 2); white
+    // (its body) appears nowhere else on the first picture.
+    const auto pointeronlyat = [](int px, int py) {
+        return [=](const Shown& s) {
+            const Box around{std::max(px - 1, 0), std::max(py - 2, 0), px + 14, py + 21};
+            const int inside = s.count(white, around);
+            return inside > 0 && s.count(white, {0, 0, screenw - 1, screenh - 1}) == inside;
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(pointat(200, 800));
+    EXPECT_TRUE(waitfor(pointeronlyat(100, 400), 2000));
+
+    // Grown to 1400 x 1000 the picture stays at twice its size, centred: 60 columns and 20
+    // rows of letterbox. A position in the left bar reaches the kit as x = 0.
+    ASSERT_NO_FATAL_FAILURE(resize(1400, 1000));
+    ASSERT_NO_FATAL_FAILURE(pointat(10, 500));
+    EXPECT_TRUE(waitfor(pointeronlyat(0, 240), 2000));
+}
+
+TEST_F(Desktop, ResizingAndExposingBringThePictureBackWhole) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::vector<Rgb> first = shown().screen();
+
+    const auto same = [&](const Shown& s) { return s.whole() && s.screen() == first; };
+    ASSERT_NO_FATAL_FAILURE(resize(1400, 1000));
+    EXPECT_TRUE(waitfor([&](const Shown& s) { return s.scale == 2 && same(s); }, 2000));
+    EXPECT_EQ(shown().shot.at(30, 500), black);  // the letterbox bar
+
+    ASSERT_NO_FATAL_FAILURE(resize(1000, 700));
+    EXPECT_TRUE(waitfor([&](const Shown& s) { return s.scale == 1 && same(s); }, 2000));
+
+    // Unmapped and mapped again, the window's contents are gone until it paints again.
+    const std::string id = std::to_string(window.id);
+    ASSERT_TRUE(xdotool(x, {"windowunmap", "--sync", id}));
+    ASSERT_TRUE(xdotool(x, {"windowmap", "--sync", id}));
+    EXPECT_TRUE(waitfor(same, 2000));
+    EXPECT_TRUE(chart.running());
+}
+
+// The three ways a desktop ends a program: the window's close button, Ctrl+C in the
+// terminal that started it, and a plain kill.
+struct Ending {
+    const char* name;
+    void (*apply)(const XServer& x, unsigned long window, Child& chart);
+};
+
+class QuitFromTheDesktop : public Desktop, public ::testing::WithParamInterface<Ending> {
+protected:
+    void end() { GetParam().apply(x, window.id, chart); }
+};
+
+TEST_P(QuitFromTheDesktop, EndsWithStatusZero) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    end();
+    EXPECT_EQ(chart.waitexit(2000), 0);
+}
+
+// The hold of a pull-out waits for a button and reads no key: the quit must get it out.
+TEST_P(QuitFromTheDesktop, DuringTheHoldOfAPullOutEndsWithStatusZero) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // Slice 0 covers the turn 0 to 0.3125; (340, 227) lies on its top face. The press is
+    // taken at the sample point, two pixels up and left of the hot spot.
+    ASSERT_NO_FATAL_FAILURE(clickat(2 * 342, 2 * 229));
+    // Held out 2.5 radii along its middle direction, slice 0 covers (443, 163), above the pie.
+    ASSERT_TRUE(waitfor([](const Shown& s) { return s.at(443, 163) == slicecolour[0]; }, 3000))
+        << "slice 0 never reached its held position";
+    pause(100);
+    end();
+    EXPECT_EQ(chart.waitexit(2000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, QuitFromTheDesktop,
+    ::testing::Values(
+        Ending{"CloseButton",
+               [](const XServer& x, unsigned long window, Child&) {
+                   ASSERT_TRUE(askwindowtoclose(x.display(), window));
+               }},
+        Ending{"Interrupt", [](const XServer&, unsigned long, Child& c) { c.signal(SIGINT); }},
+        Ending{"Terminate", [](const XServer&, unsigned long, Child& c) { c.signal(SIGTERM); }}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+TEST(DesktopWithoutDisplay, EndsWithStatusOne) {
+    Child chart({PIECHART_PROGRAM},
+                {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
+                 {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}},
+                PIECHART_BIN_DIR);
+    EXPECT_EQ(chart.waitexit(5000), 1);
+}
+
+}  // namespace
