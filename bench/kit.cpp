@@ -1,12 +1,13 @@
 // The graphics kit's primitives on the work the chart gives them: arc chords, a fill of
 // the whole inner area, a whole-screen clear and the pull-out's block.
+#include "platform/kit/kit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 
 namespace {
@@ -27,7 +28,8 @@ void BM_ArcChord(benchmark::State& state) {
     std::vector<Chord> chords;
     long pixels = 0;
     for (double t = 0; t <= 2 * pi - chord; t += step) {
-        const Chord c{static_cast<int>(319 + 75 * std::cos(t)), static_cast<int>(239 - 30 * std::sin(t)),
+        const Chord c{static_cast<int>(319 + 75 * std::cos(t)),
+                      static_cast<int>(239 - 30 * std::sin(t)),
                       static_cast<int>(319 + 75 * std::cos(t + chord)),
                       static_cast<int>(239 - 30 * std::sin(t + chord))};
         chords.push_back(c);
@@ -40,7 +42,8 @@ void BM_ArcChord(benchmark::State& state) {
         if (++i == chords.size()) i = 0;
     }
     benchmark::DoNotOptimize(kit::screen()[239 * 640 + 319]);
-    state.counters["pixels_per_chord"] = static_cast<double>(pixels) / static_cast<double>(chords.size());
+    state.counters["pixels_per_chord"] =
+        static_cast<double>(pixels) / static_cast<double>(chords.size());
 }
 BENCHMARK(BM_ArcChord);
 

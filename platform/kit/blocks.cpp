@@ -16,7 +16,8 @@ void blkget(int x1, int y1, int x2, int y2, RasterBlock* block) {
     block->height = static_cast<std::int16_t>(y2 - y1);
     const std::size_t columns = static_cast<std::size_t>(x2 - x1 + 1);
     std::uint8_t* to = blockpixels(block);
-    for (int y = y1; y <= y2; ++y, to += columns) std::memcpy(to, screenbuf + offset(x1, y), columns);
+    for (int y = y1; y <= y2; ++y, to += columns)
+        std::memcpy(to, screenbuf + offset(x1, y), columns);
 }
 
 void blkput(int mode, int x, int y, const RasterBlock* block) {

@@ -6,15 +6,25 @@
 
 using namespace kit::detail;
 
-int kbhit() { return backend->keywaiting() ? 1 : 0; }
+int kbhit() {
+    return backend->keywaiting() ? 1 : 0;
+}
 
-int getch() { return backend->readkey(); }
+int getch() {
+    return backend->readkey();
+}
 
-void sound(int hz) { backend->toneon(hz); }
+void sound(int hz) {
+    backend->toneon(hz);
+}
 
-void nosound() { backend->toneoff(); }
+void nosound() {
+    backend->toneoff();
+}
 
-void delay(int ms) { backend->wait(ms); }
+void delay(int ms) {
+    backend->wait(ms);
+}
 
 void beep() {
     sound(700);
@@ -22,7 +32,9 @@ void beep() {
     nosound();
 }
 
-void showframe() { backend->frame(); }
+void showframe() {
+    backend->frame();
+}
 
 void exitprogram(int status) {
     backend->exiting(status);

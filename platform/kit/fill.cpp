@@ -20,7 +20,7 @@ constexpr int maxruns = (kit::screenwidth + 1) / 2 * kit::screenheight;
 Run stack[maxruns];
 
 class Flood {
-public:
+  public:
     Flood(std::uint8_t border, std::uint8_t fill) : border_(border), fill_(fill) {}
 
     bool paintable(int x, int y) const {
@@ -56,7 +56,7 @@ public:
         }
     }
 
-private:
+  private:
     std::uint8_t border_, fill_;
     int top_ = 0;
 };

@@ -13,7 +13,7 @@ namespace kit::detail {
 
 inline constexpr int screenbytes = screenwidth * screenheight;
 
-alignas(64) extern std::uint8_t screenbuf[screenbytes];
+extern std::uint8_t screenbuf[screenbytes];
 
 // Always cut to the screen by setview; empty when x1 > x2 or y1 > y2.
 extern View view;

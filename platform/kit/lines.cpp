@@ -62,7 +62,9 @@ struct Bound {
     int at;  // the edge's x or y
 };
 
-bool before(const Bound& a, const Bound& b) { return a.num * b.den < b.num * a.den; }
+bool before(const Bound& a, const Bound& b) {
+    return a.num * b.den < b.num * a.den;
+}
 
 // Narrows [lo, hi] by lo <= x(t) <= hi with x(t) = from + t * delta.
 bool narrow(Bound& lo, Bound& hi, long long from, long long delta, int vlo, int vhi, int edge) {

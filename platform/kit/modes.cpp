@@ -5,13 +5,21 @@
 
 using namespace kit::detail;
 
-int whichvga() { return backend->adapter(); }
+int whichvga() {
+    return backend->adapter();
+}
 
-int whichmem() { return backend->adapter() == 0 ? 0 : backend->videomemorykb(); }
+int whichmem() {
+    return backend->adapter() == 0 ? 0 : backend->videomemorykb();
+}
 
-int videomodeget() { return backend->currentmode(); }
+int videomodeget() {
+    return backend->currentmode();
+}
 
-void videomodeset(int m) { backend->setmode(m); }
+void videomodeset(int m) {
+    backend->setmode(m);
+}
 
 // A mode set clears the video memory, as the BIOS does for 640 x 480 x 256.
 int res640() {

@@ -80,9 +80,13 @@ void restore() {
 
 }  // namespace
 
-void kit::detail::resetpointer() { ptr = Pointer{}; }
+void kit::detail::resetpointer() {
+    ptr = Pointer{};
+}
 
-int whichmouse() { return backend->pointerdriver() ? 1 : 0; }
+int whichmouse() {
+    return backend->pointerdriver() ? 1 : 0;
+}
 
 // Starting the driver again takes a shown pointer off the screen first, so its image
 // does not stay behind in the picture.
@@ -147,6 +151,8 @@ void pointermoved(int x, int y) {
     if (ptr.shown) saveanddraw();
 }
 
-void pointerbuttons(int bits) { ptr.buttons = bits; }
+void pointerbuttons(int bits) {
+    ptr.buttons = bits;
+}
 
 }  // namespace kit

@@ -11,6 +11,7 @@ int maxy = 0;
 
 namespace kit::detail {
 
+// Aligned for the wide stores of whole-screen clears.
 alignas(64) std::uint8_t screenbuf[screenbytes];
 View view{0, 0, screenwidth - 1, screenheight - 1};
 bool changed = false;
@@ -40,15 +41,25 @@ void reset(Backend* b) {
     resetpointer();
 }
 
-const std::uint8_t* screen() { return screenbuf; }
+const std::uint8_t* screen() {
+    return screenbuf;
+}
 
-std::uint8_t pixel(int x, int y) { return screenbuf[offset(x, y)]; }
+std::uint8_t pixel(int x, int y) {
+    return screenbuf[offset(x, y)];
+}
 
-bool takechanged() { return std::exchange(changed, false); }
+bool takechanged() {
+    return std::exchange(changed, false);
+}
 
-View viewport() { return view; }
+View viewport() {
+    return view;
+}
 
-void setlinehook(LineHook hook) { linehook = hook; }
+void setlinehook(LineHook hook) {
+    linehook = hook;
+}
 
 }  // namespace kit
 

@@ -6,7 +6,9 @@
 
 using namespace kit::detail;
 
-void fontset(const Font* f) { std::memcpy(&font, f, sizeof font); }
+void fontset(const Font* f) {
+    std::memcpy(&font, f, sizeof font);
+}
 
 namespace {
 
@@ -28,8 +30,10 @@ void drwstring(int mode, int fcolor, int bcolor, const char* text, int x, int y)
     const int w = font.width, h = font.height;
     if (mode != 1 || w < 1 || w > 8 || h < 1 || h > 16) return;  // no cell to draw
     const long long count = std::min<long long>(std::strlen(text), 1024 / w);
-    const int r0 = static_cast<int>(std::clamp<long long>(view.y1 - static_cast<long long>(y), 0, h));
-    const int r1 = static_cast<int>(std::clamp<long long>(view.y2 - static_cast<long long>(y), -1, h - 1));
+    const int r0 =
+        static_cast<int>(std::clamp<long long>(view.y1 - static_cast<long long>(y), 0, h));
+    const int r1 =
+        static_cast<int>(std::clamp<long long>(view.y2 - static_cast<long long>(y), -1, h - 1));
     if (count == 0 || r0 > r1) return;
     const auto fg = static_cast<std::uint8_t>(fcolor), bg = static_cast<std::uint8_t>(bcolor);
     bool drawn = false;

@@ -4,7 +4,9 @@
 
 namespace {
 
-std::uint8_t pattern(int x, int y) { return static_cast<std::uint8_t>(x * 7 + y * 13); }
+std::uint8_t pattern(int x, int y) {
+    return static_cast<std::uint8_t>(x * 7 + y * 13);
+}
 
 void drawpattern() {
     for (int y = 0; y < kit::screenheight; ++y)

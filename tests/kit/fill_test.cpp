@@ -42,11 +42,11 @@ TEST_F(KitTest, FillStopsAtViewportEdges) {
 TEST_F(KitTest, FillNoOps) {
     drwbox(1, border, 100, 100, 200, 150);
     setview(20, 20, 619, 459);
-    fillarea(10, 10, border, fill);   // seed outside the viewport
-    fillarea(100, 120, border, fill); // seed on the border
+    fillarea(10, 10, border, fill);    // seed outside the viewport
+    fillarea(100, 120, border, fill);  // seed on the border
     drwline(1, fill, 150, 120, 150, 120);
     kit::takechanged();
-    fillarea(150, 120, border, fill); // seed already in the fill colour
+    fillarea(150, 120, border, fill);  // seed already in the fill colour
     EXPECT_EQ(countof(fill), 1);
     EXPECT_FALSE(kit::takechanged());
 }

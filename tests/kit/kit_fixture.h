@@ -49,7 +49,7 @@ inline Pixels rect(int xa, int ya, int xb, int yb) {
 }
 
 class KitTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kit::reset();
         res640();

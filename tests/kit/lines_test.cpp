@@ -111,7 +111,9 @@ std::vector<std::vector<int>> hooked;
 
 TEST_F(KitTest, LineHookSeesArgumentsBeforeCutting) {
     hooked.clear();
-    kit::setlinehook([](int c, int x1, int y1, int x2, int y2) { hooked.push_back({c, x1, y1, x2, y2}); });
+    kit::setlinehook([](int c, int x1, int y1, int x2, int y2) {
+        hooked.push_back({c, x1, y1, x2, y2});
+    });
     setview(20, 20, 619, 459);
     drwline(1, 7, -5, 30, 700, 40);
     kit::setlinehook(nullptr);

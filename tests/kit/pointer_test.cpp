@@ -8,7 +8,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class PointerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kit::reset(&backend);
         res640();
@@ -22,9 +22,7 @@ protected:
     }
     void TearDown() override { kit::reset(); }
 
-    std::vector<std::uint8_t> current() const {
-        return {kit::screen(), kit::screen() + 640 * 480};
-    }
+    std::vector<std::uint8_t> current() const { return {kit::screen(), kit::screen() + 640 * 480}; }
     // Pixels that differ from the picture before the pointer came.
     Pixels changedpixels() const {
         Pixels p;
@@ -55,8 +53,8 @@ TEST_F(PointerTest, ShownArrowHasTipOnHotSpotAndStaysInItsImage) {
     mousecursordefault();
     mouseshow();
     EXPECT_TRUE(kit::takechanged());
-    EXPECT_EQ(kit::pixel(319, 239), 0);      // outline at the tip
-    EXPECT_EQ(kit::pixel(320, 241), 15);     // body just inside it
+    EXPECT_EQ(kit::pixel(319, 239), 0);                        // outline at the tip
+    EXPECT_EQ(kit::pixel(320, 241), 15);                       // body just inside it
     EXPECT_EQ(kit::pixel(317, 237), before[237 * 640 + 317]);  // the sample point
     const Pixels drawn = changedpixels();
     EXPECT_FALSE(drawn.empty());

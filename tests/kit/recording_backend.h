@@ -8,7 +8,7 @@
 #include "platform/kit/kit_state.h"
 
 class RecordingBackend : public kit::Backend {
-public:
+  public:
     std::vector<std::string> log;
     int adaptervalue = 1, memory = 1024;
     // Reported on the next pollpointer, when set.

@@ -69,12 +69,12 @@ TEST(KitState, DefaultPaletteIsStandardVga) {
     auto rgb = [&](int i) { return std::array{p[i].r, p[i].g, p[i].b}; };
     using C = std::array<std::uint8_t, 3>;
     EXPECT_EQ(rgb(0), (C{0, 0, 0}));
-    EXPECT_EQ(rgb(1), (C{0, 0, 170}));     // EGA blue: DAC 42
-    EXPECT_EQ(rgb(6), (C{170, 85, 0}));    // brown: DAC 42, 21, 0
+    EXPECT_EQ(rgb(1), (C{0, 0, 170}));   // EGA blue: DAC 42
+    EXPECT_EQ(rgb(6), (C{170, 85, 0}));  // brown: DAC 42, 21, 0
     EXPECT_EQ(rgb(15), (C{255, 255, 255}));
-    EXPECT_EQ(rgb(16), (C{0, 0, 0}));      // the grey ramp runs from black ...
+    EXPECT_EQ(rgb(16), (C{0, 0, 0}));        // the grey ramp runs from black ...
     EXPECT_EQ(rgb(31), (C{255, 255, 255}));  // ... to white
-    EXPECT_EQ(rgb(32), (C{0, 0, 255}));    // first hue ring starts at full blue
+    EXPECT_EQ(rgb(32), (C{0, 0, 255}));      // first hue ring starts at full blue
     for (int i = 248; i < 256; ++i) EXPECT_EQ(rgb(i), (C{0, 0, 0})) << i;
 }
 

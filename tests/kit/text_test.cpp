@@ -35,7 +35,7 @@ TEST_F(KitTest, CellsStandSideBySideAtFontWidth) {
     fontset(&f);
     const char text[] = {'B', 'A', static_cast<char>(0xC0), 0};
     drwstring(1, fg, bg, text, 10, 10);
-    Pixels want = rect(10, 10, 14, 12);          // B: the whole 5 x 3 cell
+    Pixels want = rect(10, 10, 14, 12);           // B: the whole 5 x 3 cell
     want.insert({{15, 10}, {16, 11}, {17, 12}});  // A: the diagonal
     want.insert({20, 10});                        // 0x81: bit 0 lies beyond width 5
     EXPECT_EQ(pixelsof(fg), want);

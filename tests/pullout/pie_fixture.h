@@ -12,6 +12,7 @@
 
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
+#include "render/arc.h"
 
 namespace pullouttest {
 
@@ -46,14 +47,17 @@ struct Line {
     }
 };
 
-// Every drwline while it lives, with its arguments as given.
+// Every drwline while it lives, with its arguments as given. Arcs are drawn chord by
+// chord meanwhile, so each chord is one of the lines.
 class LineRecorder {
 public:
     LineRecorder() {
         current() = &lines;
         kit::setlinehook(&record);
+        pie::setarccache(false);
     }
     ~LineRecorder() {
+        pie::setarccache(true);
         kit::setlinehook(nullptr);
         current() = nullptr;
     }

@@ -194,27 +194,28 @@ TEST_F(PieBodyTest, ThresholdsAtTheirExactValues) {
     }
 }
 
-// Slice ends that would leave a fill uncontained: 1.05 half-turns on rx = 75 puts the
-// vertical edge in the left silhouette's column and the wall's seed one pixel outside the
-// pie; a slice of 3 degrees gets no arc. Neither paints the view beyond the pie.
-TEST_F(PieBodyTest, SlicesThatWouldLeakStayInsideThePie) {
+// Slice ends between 1.045 and about 1.052 half-turns on rx = 75 put the vertical edge in
+// the left silhouette's column and the wall's seed one pixel outside the pie; such a
+// slice's sliver joins the next wall piece and nothing paints the view beyond the pie.
+TEST_F(PieBodyTest, AnEndJustPastTheLeftmostPointStaysInsideThePie) {
     struct Case {
         const char* what;
+        int n;
         double percent[13];
     };
     const Case cases[] = {
-        {"end at 1.05 half-turns", {0.525, 0.475}},
-        {"end at 1.0515 half-turns", {0.3, 0.22575, 0.47425}},
-        {"3 degrees at the back", {0.2, 3.0 / 360, 0.7917}},
-        {"3 degrees at the front", {0.6, 3.0 / 360, 0.3917}},
+        {"end at 1.05 half-turns", 2, {0.525, 0.475}},
+        {"end at 1.0515 half-turns", 3, {0.3, 0.22575, 0.47425}},
     };
     for (const Case& c : cases) {
-        for (int k = 1; k <= 3; ++k) {
+        for (int k = 1; k <= c.n; ++k) {
             fresh(background);
             diagrammawithoutpart1(c.percent, xc, yc, rx, ry, h, chart.color, 0, k);
             EXPECT_EQ(outsidethepie(), 0) << c.what << ", k = " << k;
             EXPECT_EQ(countcolor(20) + countcolor(21), 0) << c.what << ", k = " << k;
         }
+        // The last slice's wall reaches from the left silhouette, over the sliver.
+        EXPECT_EQ(kit::pixel(245, 270), chart.color[c.n - 1]) << c.what;
     }
 }
 

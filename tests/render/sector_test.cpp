@@ -92,19 +92,26 @@ TEST_F(SectorTest, AnOutlineOfTwentyIsCoveredByTheNextLineColour) {
 // Below 5 degrees the arc draws nothing; the chord between the radii's ends closes the
 // outline, so the fills stay inside the sector's corner of the view.
 TEST_F(SectorTest, ASectorNarrowerThanFiveDegreesStaysInside) {
-    const double sectors[][2] = {{0.3, 0.3 + 1.0 / 36}, {1.2, 1.21}, {0.7, 0.7}, {1.96, 2.0}};
-    for (const auto& s : sectors) {
+    // On a large ellipse the radii of a 4.5 degree sector lie pixels apart at the seed.
+    struct Case {
+        double n1, n2;
+        int rx, ry;
+    };
+    const Case cases[] = {{0.45, 0.475, 200, 150}, {1.3, 1.325, 250, 200},
+                          {0.3, 0.3 + 1.0 / 36, 75, 30}, {0.7, 0.7, 75, 30},
+                          {1.96, 2.0, 75, 30}};
+    for (const Case& c : cases) {
         fresh(50);
-        myfillsector(s[0], s[1], rx, ry, xc, yc, 6, 0);
+        myfillsector(c.n1, c.n2, c.rx, c.ry, xc, yc, 6, 0);
         int outside = 0;
         for (int y = 20; y <= 459; ++y)
             for (int x = 20; x <= 619; ++x)
-                if ((x < xc - rx || x > xc + rx || y < yc - ry || y > yc + ry) &&
+                if ((x < xc - c.rx || x > xc + c.rx || y < yc - c.ry || y > yc + c.ry) &&
                     kit::pixel(x, y) != 50)
                     ++outside;
-        EXPECT_EQ(outside, 0) << s[0] << " to " << s[1];
-        EXPECT_EQ(countcolor(20) + countcolor(21), 0) << s[0] << " to " << s[1];
-        EXPECT_LT(countcolor(6), 100) << s[0] << " to " << s[1];
+        EXPECT_EQ(outside, 0) << c.n1 << " to " << c.n2;
+        EXPECT_EQ(countcolor(20) + countcolor(21), 0) << c.n1 << " to " << c.n2;
+        EXPECT_LT(countcolor(6), 2000) << c.n1 << " to " << c.n2;
     }
 }
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Makes the pictures the README shows, with the headless runner:
+#   first-picture.png   the chart as it starts
+#   hover.png           the pointer on the largest slice, its name in the information bar
+#   pullout.gif         a press on the largest slice: six frames out, six frames back
+#   icon.png            the desktop icon, the pie cut from the first picture
+#
+#   scripts/make_pictures.sh BIN_DIR OUT_DIR
+# BIN_DIR holds piechart-headless and 8x16.rk.
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$bin/8x16.rk" "$work/"
+cd "$work"
+
+# The pointer rests on the largest slice's top face, so the information bar shows its
+# name; the press pulls it out, the second press sends it back; Esc ends the run.
+cat > script.txt <<'SCRIPT'
+shot first.png
+move 340 232
+polls 2
+shot hover.png
+press 1
+polls 1
+release
+polls 3
+press 1
+polls 1
+release
+polls 2
+key 27
+SCRIPT
+mkdir frames
+"$bin/piechart-headless" --frames frames script.txt
+
+cp first.png "$out/first-picture.png"
+cp hover.png "$out/hover.png"
+# Each frame is held 40 ms on the desktop; GIF delays are in hundredths of a second.
+convert -delay 4 frames/0001.png frames/00{02..05}.png -delay 80 frames/0006.png \
+        -delay 4 frames/00{07..11}.png -delay 80 frames/0012.png \
+        -loop 0 -layers Optimize "$out/pullout.gif"
+convert first.png -crop 180x180+229+174 +repage -filter point -resize 128x128 "$out/icon.png"
