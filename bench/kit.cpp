@@ -47,6 +47,17 @@ void BM_ArcChord(benchmark::State& state) {
 }
 BENCHMARK(BM_ArcChord);
 
+// A chord near the top of the ellipse, where 5 degrees span 7 pixels of x.
+void BM_SevenPixelChord(benchmark::State& state) {
+    graphics();
+    setview(20, 20, 619, 459);
+    for (auto _ : state) {
+        drwline(1, 21, 300, 209, 306, 210);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SevenPixelChord);
+
 void BM_FillInnerArea(benchmark::State& state) {
     graphics();
     setview(20, 20, 619, 459);

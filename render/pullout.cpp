@@ -58,7 +58,7 @@ void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h,
 
     const Pullout p{percent, xc, yc, rx, ry, h, color, k, ugol, blkdata1};
     // Distances are multiples of one half, exact in a double: six frames each way.
-    for (double i = 0.0; i < 2.5; i = 0.5 + i) animationframe(p, i);
+    for (double i = 0.0; i < 2.6; i = 0.5 + i) animationframe(p, i);
     beep();
     writingofprocents(color, percents, x1, y1, n);
     mouseshow();

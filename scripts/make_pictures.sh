@@ -16,10 +16,14 @@ trap 'rm -rf "$work"' EXIT
 cp "$bin/8x16.rk" "$work/"
 cd "$work"
 
-# The pointer rests on the largest slice's top face, so the information bar shows its
-# name; the press pulls it out, the second press sends it back; Esc ends the run.
+# The pointer first rests on the frame band, out of the icon's way, then on the largest
+# slice's top face, so the information bar shows its name; the press pulls the slice out,
+# the second press sends it back; Esc ends the run.
 cat > script.txt <<'SCRIPT'
 shot first.png
+move 630 470
+polls 1
+shot nopointer.png
 move 340 232
 polls 2
 shot hover.png
@@ -42,4 +46,4 @@ cp hover.png "$out/hover.png"
 convert -delay 4 frames/0001.png frames/00{02..05}.png -delay 80 frames/0006.png \
         -delay 4 frames/00{07..11}.png -delay 80 frames/0012.png \
         -loop 0 -layers Optimize "$out/pullout.gif"
-convert first.png -crop 180x180+229+174 +repage -filter point -resize 128x128 "$out/icon.png"
+convert nopointer.png -crop 180x180+229+174 +repage -filter point -resize 128x128 "$out/icon.png"

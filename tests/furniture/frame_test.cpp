@@ -26,16 +26,18 @@ struct FrameCase {
     int titlex;  // where the title's first cell starts; -1: no part of it is drawn
 };
 
-void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 // Pixel (dx, dy) of the close box, counted from its top-left corner (0..15 each way), is
 // black: the outline, or one of the X's four 45-degree lines.
 bool closeboxblack(int dx, int dy) {
     if (dx == 0 || dx == 15 || dy == 0 || dy == 15) return true;
-    return dy == dx             // the diagonal
-           || dy == dx + 1      // one row below it
-           || dy == 14 - dx     // one row above the anti-diagonal
-           || dy == 15 - dx;    // the anti-diagonal
+    return dy == dx           // the diagonal
+           || dy == dx + 1    // one row below it
+           || dy == 14 - dx   // one row above the anti-diagonal
+           || dy == 15 - dx;  // the anti-diagonal
 }
 
 int framepixel(const FrameCase& c, int x, int y) {

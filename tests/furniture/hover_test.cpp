@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -17,15 +18,14 @@ struct Point {
 
 constexpr double values[8] = {150, 50, 50, 50, 30, 20, 90, 40};  // of 480
 
-const char* const names[8] = {
-    "\x8a\xe3\xa1\xa0",                                  // Куба
-    "\x88\xad\xa4\xae\xad\xa5\xa7\xa8\xef",              // Индонезия
-    "\x93\xaa\xe0\xa0\xa8\xad\xa0",                      // Украина
-    "\x90\xae\xe1\xe1\xa8\xef",                          // Россия
-    "\x81\xa5\xab\xae\xe0\xe3\xe1\xe1\xa8\xef",          // Белоруссия
-    "\x91\x98\x80",                                      // США
-    "\x81\xe0\xa0\xa7\xa8\xab\xa8\xef",                  // Бразилия
-    "\x8c\xa5\xaa\xe1\xa8\xaa\xa0"};                     // Мексика
+const char* const names[8] = {"\x8a\xe3\xa1\xa0",                          // Куба
+                              "\x88\xad\xa4\xae\xad\xa5\xa7\xa8\xef",      // Индонезия
+                              "\x93\xaa\xe0\xa0\xa8\xad\xa0",              // Украина
+                              "\x90\xae\xe1\xe1\xa8\xef",                  // Россия
+                              "\x81\xa5\xab\xae\xe0\xe3\xe1\xe1\xa8\xef",  // Белоруссия
+                              "\x91\x98\x80",                              // США
+                              "\x81\xe0\xa0\xa7\xa8\xab\xa8\xef",          // Бразилия
+                              "\x8c\xa5\xaa\xe1\xa8\xaa\xa0"};             // Мексика
 
 const char* const labels[8] = {"31.25000%", "10.41667%", "10.41667%", "10.41667%",
                                " 6.25000%", " 4.16667%", "18.75000%", " 8.33333%"};
@@ -59,7 +59,8 @@ Point glyphpixel(const Font& font, const char* text, int x0, int y0, int rowfrom
 
 // The hot spot whose sample point (x - 2, y - 2) is p.
 std::string hover(Point p, const std::string& shotname) {
-    std::string s = "move " + std::to_string(p.x + 2) + " " + std::to_string(p.y + 2) + "\npolls 1\n";
+    std::string s =
+        "move " + std::to_string(p.x + 2) + " " + std::to_string(p.y + 2) + "\npolls 1\n";
     if (!shotname.empty()) s += "shot " + shotname + "\n";
     return s;
 }
@@ -78,8 +79,8 @@ std::string hover(Point p, const std::string& shotname) {
                 if ((font.data[16 * c + y - 444] >> (7 - (x - 25) % 8)) & 1) want = 0;
             }
             if (s.at(x, y) != want) {
-                return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is "
-                                                     << int(s.at(x, y)) << " not " << want;
+                return ::testing::AssertionFailure()
+                       << "(" << x << ", " << y << ") is " << int(s.at(x, y)) << " not " << want;
             }
         }
     }
@@ -92,10 +93,11 @@ std::string hover(Point p, const std::string& shotname) {
     if (s.width != 640 || s.height != 480) return ::testing::AssertionFailure() << "no picture";
     for (int y = 439; y <= 459; ++y) {
         for (int x = 20; x <= 619; ++x) {
-            const bool pointer = x >= hot.x - 1 && x < hot.x + 15 && y >= hot.y - 2 && y < hot.y + 22;
+            const bool pointer =
+                x >= hot.x - 1 && x < hot.x + 15 && y >= hot.y - 2 && y < hot.y + 22;
             if (!pointer && s.at(x, y) != c) {
-                return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is "
-                                                     << int(s.at(x, y)) << " not " << c;
+                return ::testing::AssertionFailure()
+                       << "(" << x << ", " << y << ") is " << int(s.at(x, y)) << " not " << c;
             }
         }
     }
@@ -103,7 +105,7 @@ std::string hover(Point p, const std::string& shotname) {
 }
 
 class HoverRun : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         const char* reason = "";
         fontread = readfontfile(fontfilepath(), &font, &reason);
@@ -144,7 +146,8 @@ TEST_F(HoverRun, EachSliceShowsItsNameAndBackgroundErasesIt) {
         SCOPED_TRACE("slice " + std::to_string(i));
         const Point p = slicepoint(i);
         ASSERT_EQ(start.at(p.x, p.y), i + 1) << "the sample point is not on the slice";
-        EXPECT_TRUE(barshows(shot(run, "slice" + std::to_string(i) + ".png"), font, names[i], i + 1));
+        EXPECT_TRUE(
+            barshows(shot(run, "slice" + std::to_string(i) + ".png"), font, names[i], i + 1));
         EXPECT_TRUE(barall(shot(run, "erased" + std::to_string(i) + ".png"), 0));
     }
 }
@@ -155,7 +158,8 @@ TEST_F(HoverRun, LegendGlyphCountsAsItsSlice) {
         SCOPED_TRACE("label " + std::to_string(i));
         const Point p = glyphpixel(font, labels[i], 25, 23 + 14 * i, 2, 13);
         ASSERT_EQ(start.at(p.x, p.y), i + 1) << "the legend's glyph pixel";
-        EXPECT_TRUE(barshows(shot(run, "label" + std::to_string(i) + ".png"), font, names[i], i + 1));
+        EXPECT_TRUE(
+            barshows(shot(run, "label" + std::to_string(i) + ".png"), font, names[i], i + 1));
     }
 }
 

@@ -11,12 +11,12 @@ namespace {
 using furnituretest::ScreenTest;
 using furnituretest::textbit;
 
-const char* const kuba = "\x8a\xe3\xa1\xa0";                          // 4 characters
+const char* const kuba = "\x8a\xe3\xa1\xa0";                           // 4 characters
 const char* const indonesia = "\x88\xad\xa4\xae\xad\xa5\xa7\xa8\xef";  // 9 characters
-constexpr int before = 55;  // the screen under the bar
+constexpr int before = 55;                                             // the screen under the bar
 
 class InformationTest : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         drwfillbox(1, before, 0, 0, 639, 479);
@@ -50,9 +50,8 @@ TEST_F(InformationTest, ShowOverAnEarlierBarLeavesNothingOfIt) {
 TEST_F(InformationTest, EraseFillsTheBarWithTheBackground) {
     information(indonesia, 2, 0, 0, 639, 479, 1);
     information(nullptr, 9, 0, 0, 639, 479, 0);  // the name and colour go unused
-    EXPECT_TRUE(screenis([](int x, int y) {
-        return x >= 20 && x <= 619 && y >= 439 && y <= 459 ? 0 : before;
-    }));
+    EXPECT_TRUE(screenis(
+        [](int x, int y) { return x >= 20 && x <= 619 && y >= 439 && y <= 459 ? 0 : before; }));
 }
 
 TEST_F(InformationTest, OffsetsAreFixedWhateverTheWindow) {

@@ -26,7 +26,9 @@ struct LegendCase {
     int x1, y1, n;
 };
 
-void PrintTo(const LegendCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const LegendCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 // Which label owns (x, y): the last one whose top lies at or above y and whose cells
 // reach it, so in the two rows two labels share the lower one's top rows win.

@@ -31,7 +31,8 @@ inline Font makefont() {
     font.width = 8;
     font.height = 16;
     for (int c = 0; c < 256; ++c) {
-        for (int r = 0; r < 16; ++r) font.data[16 * c + r] = glyphrow(static_cast<unsigned char>(c), r);
+        for (int r = 0; r < 16; ++r)
+            font.data[16 * c + r] = glyphrow(static_cast<unsigned char>(c), r);
     }
     return font;
 }
@@ -47,7 +48,7 @@ inline int textbit(const char* text, int x0, int y0, int x, int y) {
 
 // Fresh kit in the graphics mode with the test font, screen all 0.
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kit::reset();
         res640();

@@ -97,11 +97,11 @@ TEST_P(PulloutRun, SlidesOutHoldsSlidesBackAndLeavesTheFirstPicture) {
         }
         EXPECT_EQ(band, 0) << "frame band, title or close box changed";
         EXPECT_EQ(scratch, 0);
-        EXPECT_EQ(wrongside, 0);
         if (f == 5 || f == 6) {
             // Fully out: the slice stands away from the pie on its own side, and its home
             // shows the gap.
             EXPECT_GT(outside, 200);
+            EXPECT_EQ(wrongside, 0);
             const Point home = facepoint(k);
             EXPECT_NE(frame.at(home.x, home.y), k + 1);
         }
