@@ -25,7 +25,9 @@ void startup(bool keep) {
 
 // The chart's box cleared first, as the pull-out does before it draws the pie again: a
 // pie drawn over itself would find its wall pieces already painted.
-void clearchart() { drwfillbox(1, 0, xc - rx, yc - ry, xc + rx, yc + ry + h); }
+void clearchart() {
+    drwfillbox(1, 0, xc - rx, yc - ry, xc + rx, yc + ry + h);
+}
 
 void BM_WholePie(benchmark::State& state) {
     startup(state.range(0) != 0);

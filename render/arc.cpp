@@ -50,15 +50,17 @@ struct Span {
 constexpr int slots = 64;
 constexpr int spansperslot = 256;  // a whole ellipse of radius 75 x 30 takes about 120
 
+// The entries are looked up by scanning their keys, so the spans are kept apart.
 struct Entry {
     Key key;
     bool valid;
     std::uint64_t used;  // the clock when last drawn: the least recent goes first
     Box box;             // every chord end lies in it
     int count;
-    Span spans[spansperslot];
+    Span* spans;  // spansperslot of them
 };
 
+Span spanstore[slots][spansperslot];
 Entry entries[slots];
 std::uint64_t now = 0;
 bool keeping = true;
@@ -109,7 +111,9 @@ void markline(Point a, Point b) {
     }
 }
 
-void drawspan(int color, Span s) { drwfillbox(1, color, s.xa, s.y, s.xb, s.y); }
+void drawspan(int color, Span s) {
+    drwfillbox(1, color, s.xa, s.y, s.xb, s.y);
+}
 
 Entry* find(const Key& key) {
     for (Entry& e : entries)
@@ -118,12 +122,16 @@ Entry* find(const Key& key) {
 }
 
 Entry& leastrecent() {
-    Entry* pick = &entries[0];
-    for (Entry& e : entries) {
-        if (!e.valid) return e;
-        if (e.used < pick->used) pick = &e;
+    int pick = 0;
+    for (int i = 0; i < slots; ++i) {
+        if (!entries[i].valid) {
+            pick = i;
+            break;
+        }
+        if (entries[i].used < entries[pick].used) pick = i;
     }
-    return *pick;
+    entries[pick].spans = spanstore[pick];
+    return entries[pick];
 }
 
 // Draws the mask's runs inside box in color, clearing them, and keeps them in entry
@@ -167,7 +175,8 @@ void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int x
         return;
     }
     if (!inside(box, kit::viewport())) {
-        for (int i = 0; i < count; ++i) drwline(1, color, froms[i].x, froms[i].y, tos[i].x, tos[i].y);
+        for (int i = 0; i < count; ++i)
+            drwline(1, color, froms[i].x, froms[i].y, tos[i].x, tos[i].y);
         return;
     }
     for (int i = 0; i < count; ++i) markline(froms[i], tos[i]);
@@ -182,7 +191,9 @@ void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int x
 
 namespace pie {
 
-bool arcdraws(double n1M_PI, double n2M_PI) { return n1M_PI * pi <= n2M_PI * pi - chordangle; }
+bool arcdraws(double n1M_PI, double n2M_PI) {
+    return n1M_PI * pi <= n2M_PI * pi - chordangle;
+}
 
 void mydugadirect(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, int color) {
     eachchord(n1M_PI, n2M_PI, Rx, Ry, xc, yc,
@@ -202,8 +213,8 @@ void myduga(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, int co
         return;
     }
     if (!pie::arcdraws(n1M_PI, n2M_PI)) return;
-    const Key key{std::bit_cast<std::uint64_t>(n1M_PI), std::bit_cast<std::uint64_t>(n2M_PI),
-                  Rx, Ry, xc, yc};
+    const Key key{
+        std::bit_cast<std::uint64_t>(n1M_PI), std::bit_cast<std::uint64_t>(n2M_PI), Rx, Ry, xc, yc};
     Entry* entry = find(key);
     if (entry == nullptr) {
         drawnew(key, n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);

@@ -35,39 +35,40 @@ Slice slicegeometry(double ugol, double percent, int xc, int yc, int rx, int ry,
 // ends, so the black run covers every scratch pixel.
 void partoutline(const Slice& p, int c) {
     const double S = p.S, E = p.E, a = p.a, b = p.b;
-    const double XA = p.XA, YA = p.YA, XB = p.XB, YB = p.YB;
     const int xc = p.xc, yc = p.yc, rx = p.rx, ry = p.ry, h = p.h;
     const double end = 2 * p.ugol + 2 * p.percent;
+    // The top and rim points at the start and the end.
+    const int ax = pie::trunc(p.XA), atop = pie::trunc(p.YA), arim = pie::trunc(p.YA + h);
+    const int bx = pie::trunc(p.XB), btop = pie::trunc(p.YB), brim = pie::trunc(p.YB + h);
 
     // Side wall: the slice reaches past the leftmost point.
     if (S <= 1 && E >= 1) drwline(1, c, xc - rx, yc, xc - rx, yc + h);
     if (S <= 1 && E >= 1) myduga(1.0, end, rx, ry, xc, yc + h, c);
     if (S > 1 && E >= 1) myduga(S, end, rx, ry, xc, yc + h, c);
-    // Start face: lower edge, whole or the part right of the end's vertical edge.
-    if (S >= 1.5) drwline(1, c, xc, yc + h, pie::trunc(XA), pie::trunc(YA + h));
-    if (E <= 1.5 && S <= 0.5) drwline(1, c, xc, yc + h, pie::trunc(XA), pie::trunc(YA + h));
-    if (E >= 1.5 && XA > XB) {
-        // Where the lower edge, from the bottom centre through the start's rim point,
-        // crosses x = XB (similar triangles).
-        drwline(1, c, pie::trunc(XB), pie::trunc((yc + h) - ry * std::sin(a) * std::cos(b) / std::cos(a)),
-                pie::trunc(XA), pie::trunc(YA + h));
+    // Start face: lower edge, whole or only right of the end's vertical edge, where the
+    // line from the bottom centre through the start's rim point crosses x = XB.
+    if (S >= 1.5) drwline(1, c, xc, yc + h, ax, arim);
+    if (E <= 1.5 && S <= 0.5) drwline(1, c, xc, yc + h, ax, arim);
+    if (E >= 1.5 && p.XA > p.XB) {
+        const int y = pie::trunc((yc + h) - ry * std::sin(a) * std::cos(b) / std::cos(a));
+        drwline(1, c, bx, y, ax, arim);
     }
-    // Start face: outer vertical edge, whole or down to the end's top radius.
-    if (S >= 1) drwline(1, c, pie::trunc(XA), pie::trunc(YA + h), pie::trunc(XA), pie::trunc(YA));
-    if (S <= 0.5 && XA > XB) drwline(1, c, pie::trunc(XA), pie::trunc(YA + h), pie::trunc(XA), pie::trunc(YA));
-    if (S <= 0.5 && E >= 1.5 && XA < XB) {
-        // Down to where the vertical meets the top radius at the end, extended.
-        drwline(1, c, pie::trunc(XA), pie::trunc(yc - ry * std::cos(a) * std::sin(b) / std::cos(b)),
-                pie::trunc(XA), pie::trunc(YA));
+    // Start face: outer vertical edge, whole or from the top point down to where it
+    // meets the top radius at the end, extended.
+    if (S >= 1) drwline(1, c, ax, arim, ax, atop);
+    if (S <= 0.5 && p.XA > p.XB) drwline(1, c, ax, arim, ax, atop);
+    if (S <= 0.5 && E >= 1.5 && p.XA < p.XB) {
+        const int y = pie::trunc(yc - ry * std::cos(a) * std::sin(b) / std::cos(b));
+        drwline(1, c, ax, y, ax, atop);
     }
     // End face: lower edge and outer vertical edge. The bound above 2 keeps the edge of a
     // last slice whose end comes out a hair past the full turn.
-    if (0.5 <= E && E <= 1.5) drwline(1, c, xc, yc + h, pie::trunc(XB), pie::trunc(YB + h));
-    if (0.5 <= E && E <= 2.00000001) drwline(1, c, pie::trunc(XB), pie::trunc(YB + h), pie::trunc(XB), pie::trunc(YB));
+    if (0.5 <= E && E <= 1.5) drwline(1, c, xc, yc + h, bx, brim);
+    if (0.5 <= E && E <= 2.00000001) drwline(1, c, bx, brim, bx, btop);
     // Top face, and the axis edge unless the slice covers the front-most point.
     myduga(S, end, rx, ry, xc, yc, c);
-    drwline(1, c, xc, yc, pie::trunc(XA), pie::trunc(YA));
-    drwline(1, c, xc, yc, pie::trunc(XB), pie::trunc(YB));
+    drwline(1, c, xc, yc, ax, atop);
+    drwline(1, c, xc, yc, bx, btop);
     if (E < 1.5 || S > 1.5) drwline(1, c, xc, yc, xc, yc + h);
 }
 
@@ -84,13 +85,15 @@ void partfills(const Slice& p, int color) {
         // Exactly the front half: its top face gets a seed of its own, one pixel below
         // the centre, before the common one.
         fillarea(pie::trunc(((std::cos(a) + std::cos(b)) * rx / 2 + 2 * xc) / 2),
-                 pie::trunc((2 * yc - (std::sin(a) + std::sin(b)) * ry / 2) / 2 + 1), border, color);
+                 pie::trunc((2 * yc - (std::sin(a) + std::sin(b)) * ry / 2) / 2 + 1), border,
+                 color);
     }
     fillarea(pie::trunc(((std::cos(a) + std::cos(m)) * rx / 2 + 2 * xc) / 2),
              pie::trunc((2 * yc - (std::sin(a) + std::sin(m)) * ry / 2) / 2), border, color);
-    fillarea((S < 0.75 || S > 1.5) ? pie::trunc(XA - 1) : pie::trunc(XA + 1), pie::trunc(YA + h / 2), border,
+    fillarea((S < 0.75 || S > 1.5) ? pie::trunc(XA - 1) : pie::trunc(XA + 1),
+             pie::trunc(YA + h / 2), border, color);
+    fillarea(E < 1.5 ? pie::trunc(XB + 1) : pie::trunc(XB - 1), pie::trunc(YB + h / 2), border,
              color);
-    fillarea(E < 1.5 ? pie::trunc(XB + 1) : pie::trunc(XB - 1), pie::trunc(YB + h / 2), border, color);
     if (S < 1 && E > 1) fillarea(xc - rx + 1, yc + h / 2, border, color);
 }
 

@@ -24,7 +24,9 @@ inline constexpr int scratchoutline = 21;  // the flat sector's outline
 inline constexpr int scratchfill = 20;     // the flat sector's first fill; solid outlines
 
 // Truncation toward zero, the only rounding the renderer uses.
-inline int trunc(double v) { return static_cast<int>(v); }
+inline int trunc(double v) {
+    return static_cast<int>(v);
+}
 
 struct Point {
     int x, y;
@@ -46,7 +48,9 @@ inline Point rimpoint(double p, int xc, int yc, int rx, int ry, int h) {
     return {trunc(xc + rx * std::cos(2 * p * pi)), trunc((yc - ry * std::sin(2 * p * pi)) + h)};
 }
 
-inline void line(int color, Point a, Point b) { drwline(1, color, a.x, a.y, b.x, b.y); }
+inline void line(int color, Point a, Point b) {
+    drwline(1, color, a.x, a.y, b.x, b.y);
+}
 
 // The vertical edge at p: from the top point down to the rim point.
 inline void verticaledge(int color, double p, int xc, int yc, int rx, int ry, int h) {
@@ -57,7 +61,9 @@ inline void loweredge(int color, double p, int xc, int yc, int rx, int ry, int h
     line(color, {xc, yc + h}, rimpoint(p, xc, yc, rx, ry, h));
 }
 // The axis edge: top centre to bottom centre, where two cut faces meet.
-inline void axisedge(int color, int xc, int yc, int h) { drwline(1, color, xc, yc, xc, yc + h); }
+inline void axisedge(int color, int xc, int yc, int h) {
+    drwline(1, color, xc, yc, xc, yc + h);
+}
 // The side wall's outlines at the leftmost and rightmost points.
 inline void leftsilhouette(int color, int xc, int yc, int rx, int h) {
     drwline(1, color, xc - rx, yc, xc - rx, yc + h);

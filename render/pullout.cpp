@@ -38,9 +38,9 @@ void animationframe(const Pullout& p, double i) {
 
 }  // namespace
 
-void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h,
-                 const int* color, int coloroflines, int n, int k, double ugol,
-                 const Label* percents, int x1, int y1) {
+void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h, const int* color,
+                 int coloroflines, int n, int k, double ugol, const Label* percents, int x1,
+                 int y1) {
     mousehide();
     // The cleared area reaches rx - ry rows above the pie, with no margin: the pie is
     // redrawn into it without slice k.

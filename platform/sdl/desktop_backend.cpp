@@ -77,6 +77,17 @@ int buttonbit(Uint8 button) {
     }
 }
 
+// Without any display SDL falls back on video drivers that draw into memory only: that is
+// no adapter, unless someone asked for one of them by name (SDL_VIDEODRIVER).
+bool showsanything(const char* driver) {
+    if (driver == nullptr) return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && SDL_strcasecmp(asked, driver) == 0) return true;
+    for (const char* blind : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driver, blind) == 0) return false;
+    return true;
+}
+
 }  // namespace
 
 struct DesktopBackend::State {
@@ -344,6 +355,10 @@ int DesktopBackend::adapter() {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         state->adapter = SDL_Init(SDL_INIT_VIDEO) == 0 ? 1 : 0;
+        if (state->adapter == 1 && !showsanything(SDL_GetCurrentVideoDriver())) {
+            SDL_Quit();
+            state->adapter = 0;
+        }
     }
     return state->adapter;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "app/presentation.h"
@@ -189,16 +190,22 @@ TEST(Runner, MalformedScriptIsRefusedBeforeTheProgramStarts) {
 // slice. A mark painted into the bar between two polls survives the passes after it.
 class Steps : public kit::Backend {
 public:
-    std::vector<std::function<void()>> steps;  // one per mousestatus call, then Esc
-    std::size_t done = 0;
+    std::vector<std::function<void()>> steps;  // one per mousestatus call, then one Esc
+    std::size_t polls = 0;
     bool esc = false;
 
     void pollpointer() override {
-        if (done < steps.size()) steps[done++]();
-        else esc = true;
+        if (polls < steps.size()) steps[polls]();
+        else if (polls == steps.size()) esc = true;
+        // A loop that goes on past its Esc would never give control back.
+        else if (polls > steps.size() + 100) throw std::runtime_error("the loop went on after Esc");
+        ++polls;
     }
     bool keywaiting() override { return esc; }
-    int readkey() override { return esc ? 27 : 0; }
+    int readkey() override {
+        esc = false;
+        return 27;
+    }
 };
 
 TEST(EventLoopInProcess, BarIsDrawnOnceWhileThePointerRests) {

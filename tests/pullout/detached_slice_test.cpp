@@ -28,11 +28,17 @@ enum Edge {
     edgecount
 };
 
-const char* const edgenames[edgecount] = {
-    "left silhouette", "rim from the leftmost point", "rim from the start",
-    "lower edge at the start", "vertical edge at the start", "lower edge at the end",
-    "vertical edge at the end", "top arc", "top radius at the start", "top radius at the end",
-    "axis edge"};
+const char* const edgenames[edgecount] = {"left silhouette",
+                                          "rim from the leftmost point",
+                                          "rim from the start",
+                                          "lower edge at the start",
+                                          "vertical edge at the start",
+                                          "lower edge at the end",
+                                          "vertical edge at the end",
+                                          "top arc",
+                                          "top radius at the start",
+                                          "top radius at the end",
+                                          "axis edge"};
 
 Line primitive(Edge e, double ugol, double percent, int cx, int cy, int c) {
     const double a = 2 * ugol * pi, b = 2 * (ugol + percent) * pi;
@@ -42,17 +48,28 @@ Line primitive(Edge e, double ugol, double percent, int cx, int cy, int c) {
     const int atop = static_cast<int>(YA), arim = static_cast<int>(YA + h);
     const int btop = static_cast<int>(YB), brim = static_cast<int>(YB + h);
     switch (e) {
-        case leftsilhouette: return {c, cx - rx, cy, cx - rx, cy + h};
-        case rimfromleft: return firstchord(c, pi, cx, cy + h);
-        case rimfromstart: return firstchord(c, a, cx, cy + h);
-        case lowerstart: return {c, cx, cy + h, ax, arim};
-        case verticalstart: return {c, ax, arim, ax, atop};
-        case lowerend: return {c, cx, cy + h, bx, brim};
-        case verticalend: return {c, bx, brim, bx, btop};
-        case toparc: return firstchord(c, a, cx, cy);
-        case radiusstart: return {c, cx, cy, ax, atop};
-        case radiusend: return {c, cx, cy, bx, btop};
-        default: return {c, cx, cy, cx, cy + h};
+        case leftsilhouette:
+            return {c, cx - rx, cy, cx - rx, cy + h};
+        case rimfromleft:
+            return firstchord(c, pi, cx, cy + h);
+        case rimfromstart:
+            return firstchord(c, a, cx, cy + h);
+        case lowerstart:
+            return {c, cx, cy + h, ax, arim};
+        case verticalstart:
+            return {c, ax, arim, ax, atop};
+        case lowerend:
+            return {c, cx, cy + h, bx, brim};
+        case verticalend:
+            return {c, bx, brim, bx, btop};
+        case toparc:
+            return firstchord(c, a, cx, cy);
+        case radiusstart:
+            return {c, cx, cy, ax, atop};
+        case radiusend:
+            return {c, cx, cy, bx, btop};
+        default:
+            return {c, cx, cy, cx, cy + h};
     }
 }
 
@@ -94,8 +111,8 @@ TEST_P(DetachedSliceTest, DrawsItsVisibleEdgesTwiceScratchThenBlack) {
         LineRecorder lines;
         part(s.start(c.k), s.percent[c.k], centre[0], centre[1], rx, ry, h, colors[c.k]);
         for (int e = 0; e < edgecount; ++e) {
-            const Line want = primitive(Edge(e), s.start(c.k), s.percent[c.k], centre[0],
-                                        centre[1], 20);
+            const Line want =
+                primitive(Edge(e), s.start(c.k), s.percent[c.k], centre[0], centre[1], 20);
             EXPECT_EQ(lines.has(want), c.edges.count(Edge(e)) == 1) << edgenames[e];
         }
         // The black outline repeats the scratch one line for line, and nothing else is
@@ -106,7 +123,8 @@ TEST_P(DetachedSliceTest, DrawsItsVisibleEdgesTwiceScratchThenBlack) {
         for (std::size_t i = 0; i < scratch.size(); ++i) {
             const Line& a = scratch[i];
             const Line& b = black[i];
-            ASSERT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2) << "line " << i;
+            ASSERT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2)
+                << "line " << i;
         }
     }
 }
@@ -118,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(BuiltinSlices, DetachedSliceTest, ::testing::ValuesIn(b
 
 // A patterned picture under the slice: colours the fills must paint over, black included,
 // and neither the scratch colour nor any slice colour.
-int pattern(int x, int y) { return (x + y) % 9 == 0 ? 0 : 40 + (x / 4 + y / 3) % 6; }
+int pattern(int x, int y) {
+    return (x + y) % 9 == 0 ? 0 : 40 + (x / 4 + y / 3) % 6;
+}
 
 struct FillCase {
     std::string what;
@@ -221,10 +241,10 @@ TEST_F(PieTest, EndEdgeOfALastSliceJustPastTheFullTurn) {
         double ugol, percent;
         bool edge;
     } const cases[] = {
-        {0.9, 0.1, true},                  // 2 up to rounding
-        {0.9, 0.1000000000000001, true},   // a few ulps past 2
-        {0.9, 0.100000004, true},          // 2.000000008
-        {0.9, 0.100000006, false},         // 2.000000012
+        {0.9, 0.1, true},                 // 2 up to rounding
+        {0.9, 0.1000000000000001, true},  // a few ulps past 2
+        {0.9, 0.100000004, true},         // 2.000000008
+        {0.9, 0.100000006, false},        // 2.000000012
     };
     for (const auto& c : cases) {
         LineRecorder lines;

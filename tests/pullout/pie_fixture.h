@@ -50,7 +50,7 @@ struct Line {
 // Every drwline while it lives, with its arguments as given. Arcs are drawn chord by
 // chord meanwhile, so each chord is one of the lines.
 class LineRecorder {
-public:
+  public:
     LineRecorder() {
         current() = &lines;
         kit::setlinehook(&record);
@@ -80,7 +80,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static std::vector<Line>*& current() {
         static std::vector<Line>* lines = nullptr;
         return lines;
@@ -100,7 +100,7 @@ inline Line firstchord(int color, double t, int cx, int cy) {
 
 // A fresh kit in the graphics mode with the start-up's viewport, the inner area.
 class PieTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { startkit(nullptr); }
     static void startkit(kit::Backend* backend) {
         kit::reset(backend);
@@ -128,7 +128,7 @@ namespace pullouttest {
 // point of its top sector, and every point up to h below one. Kept per column as the
 // lowest and highest y of the top sector there, from dense samples of the sector.
 class SliceRegion {
-public:
+  public:
     SliceRegion(double ugol, double percent, int cx, int cy) {
         lo.assign(kit::screenwidth, 1e9);
         hi.assign(kit::screenwidth, -1e9);
@@ -162,7 +162,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::vector<double> lo, hi;
 };
 

@@ -34,7 +34,9 @@ std::string moveonto(int k) {
 }
 const std::string tobackground = "move 100 300\n";  // sample point on the inner background
 
-bool inner(int x, int y) { return x >= 20 && x <= 619 && y >= 20 && y <= 459; }
+bool inner(int x, int y) {
+    return x >= 20 && x <= 619 && y >= 20 && y <= 459;
+}
 
 // The log's pull-out events: frames and the tone's three lines, in order.
 std::vector<std::string> animationevents(const HeadlessRun& run) {
@@ -65,11 +67,11 @@ class PulloutRun : public ::testing::TestWithParam<int> {};
 // back to where the first picture was taken.
 TEST_P(PulloutRun, SlidesOutHoldsSlidesBackAndLeavesTheFirstPicture) {
     const int k = GetParam();
-    const HeadlessRun run = runheadless(tobackground + "shot first.png\npolls 1\n" +
-                                        moveonto(k) + "press\npolls 1\n" +  // the pull-out
-                                        "release\npolls 3\npress 2\npolls 1\n" +  // the hold
-                                        "release\n" + tobackground + "shot after.png\n" +
-                                        "key 27\npolls 1\n");
+    const HeadlessRun run =
+        runheadless(tobackground + "shot first.png\npolls 1\n" + moveonto(k) +
+                    "press\npolls 1\n" +                      // the pull-out
+                    "release\npolls 3\npress 2\npolls 1\n" +  // the hold
+                    "release\n" + tobackground + "shot after.png\n" + "key 27\npolls 1\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(animationevents(run), frames(1, 6) + tone + frames(7, 12) + tone +
                                         std::vector<std::string>{"getch 27"} + tone +
@@ -91,7 +93,8 @@ TEST_P(PulloutRun, SlidesOutHoldsSlidesBackAndLeavesTheFirstPicture) {
                 // Slice k's colour beyond the pie's box, and on which side of the pie.
                 if (c == k + 1 && (x < 243 || x > 395 || y < 208 || y > 320)) {
                     ++outside;
-                    wrongside += (x - 319) / 75.0 * std::cos(m) - (y - 239) / 30.0 * std::sin(m) <= 0;
+                    wrongside +=
+                        (x - 319) / 75.0 * std::cos(m) - (y - 239) / 30.0 * std::sin(m) <= 0;
                 }
             }
         }
@@ -147,11 +150,10 @@ TEST(PulloutHold, HeldButtonSendsItBackAndEscWaitsForTheLoop) {
 // press in the close box still ends the program.
 TEST(PulloutRunNoMemory, ReturnsAtOnceAndTheLoopCarriesOn) {
     const Point home = facepoint(0);
-    const HeadlessRun run = runheadless(moveonto(0) + "press\npolls 1\n" +
-                                        "release\nshot failed.png\npolls 1\n" + tobackground +
-                                        "polls 1\n" + moveonto(1) + "polls 1\nshot bar.png\n" +
-                                        "move 10 10\npress\npolls 1\n",
-                                        {"--no-block-memory"});
+    const HeadlessRun run = runheadless(
+        moveonto(0) + "press\npolls 1\n" + "release\nshot failed.png\npolls 1\n" + tobackground +
+            "polls 1\n" + moveonto(1) + "polls 1\nshot bar.png\n" + "move 10 10\npress\npolls 1\n",
+        {"--no-block-memory"});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(run.frames.empty());
     EXPECT_EQ(animationevents(run), tone + std::vector<std::string>{"exit 0"});

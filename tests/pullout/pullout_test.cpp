@@ -15,7 +15,9 @@ namespace {
 using namespace pullouttest;
 
 using Screen = std::vector<std::uint8_t>;
-int at(const Screen& s, int x, int y) { return s[static_cast<std::size_t>(y) * 640 + x]; }
+int at(const Screen& s, int x, int y) {
+    return s[static_cast<std::size_t>(y) * 640 + x];
+}
 
 const Label labels[8] = {"31.25000%", "10.41667%", "10.41667%", "10.41667%",
                          " 6.25000%", " 4.16667%", "18.75000%", " 8.33333%"};
@@ -23,7 +25,7 @@ const Label labels[8] = {"31.25000%", "10.41667%", "10.41667%", "10.41667%",
 // What the pull-out does to the machine, in order, with the screen at the moments that
 // matter. The hold ends at the first poll past idlepolls, with these button bits.
 class RecordingBackend : public kit::Backend {
-public:
+  public:
     std::vector<std::string> events;
     std::vector<Screen> frames, tones, polls;
     int idlepolls = 0;
@@ -57,7 +59,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static Screen copy() { return {kit::screen(), kit::screen() + 640 * 480}; }
 };
 
@@ -75,7 +77,7 @@ void* noallocator(std::size_t bytes) {
 // A fresh kit with the inner area as viewport, a font of solid cells (a label is then a
 // box in its slice's colour), and the pointer started and shown at (px, py).
 class PulloutTest : public PieTest {
-protected:
+  protected:
     RecordingBackend backend;
     const Shares s;
 
@@ -118,7 +120,8 @@ protected:
     }
     for (int y = cy + 1; y < cy + h; ++y) {
         for (int x = cx + 1; x < cx + rx; ++x) {
-            if (at(s, x, y) != 1) return ::testing::AssertionFailure() << "face at " << x << ", " << y;
+            if (at(s, x, y) != 1)
+                return ::testing::AssertionFailure() << "face at " << x << ", " << y;
         }
     }
     return ::testing::AssertionSuccess();
@@ -133,9 +136,9 @@ TEST_F(PulloutTest, SliceZeroSlidesOutSixFramesHoldsAndSlidesBack) {
     pullout(0);
 
     EXPECT_EQ(askedbytes, 17293u);  // 4 + 153 x 113
-    EXPECT_EQ(backend.runs(), (std::vector<std::string>{"frame x6", "sound 700", "delay 40",
-                                                        "nosound", "poll", "frame x6",
-                                                        "sound 700", "delay 40", "nosound"}));
+    EXPECT_EQ(backend.runs(),
+              (std::vector<std::string>{"frame x6", "sound 700", "delay 40", "nosound", "poll",
+                                        "frame x6", "sound 700", "delay 40", "nosound"}));
     ASSERT_EQ(backend.frames.size(), 12u);
     const int out[6][2] = {{319, 239}, {339, 226}, {360, 214}, {381, 201}, {402, 189}, {423, 176}};
     for (int f = 0; f < 12; ++f) {
@@ -202,9 +205,16 @@ TEST_F(PulloutTest, AnyButtonAnywhereEndsTheHold) {
         startkit(&backend);
         startpointer(c.px, c.py);
         pullout(3);
-        const std::vector<std::string> want = {"frame x6", "sound 700", "delay 40", "nosound",
-                                               c.idlepolls == 0 ? "poll" : "poll x" + std::to_string(c.idlepolls + 1),
-                                               "frame x6", "sound 700", "delay 40", "nosound"};
+        const std::vector<std::string> want = {
+            "frame x6",
+            "sound 700",
+            "delay 40",
+            "nosound",
+            c.idlepolls == 0 ? "poll" : "poll x" + std::to_string(c.idlepolls + 1),
+            "frame x6",
+            "sound 700",
+            "delay 40",
+            "nosound"};
         EXPECT_EQ(backend.runs(), want);
     }
 }

@@ -1,7 +1,8 @@
+#include "render/arc.h"
+
 #include <cmath>
 #include <tuple>
 
-#include "render/arc.h"
 #include "render/geometry.h"
 #include "render_fixture.h"
 
@@ -18,12 +19,12 @@ TEST_F(ArcTest, ChordCountsFollowTheSpan) {
         int chords;
     };
     const Case cases[] = {
-        {0.0, 2.0, 1973},               // a full turn
-        {1.0, 2.0, 973},                // the front half
-        {0.0, 1.0 / 36, 1},             // exactly 5 degrees
-        {0.0, 1.0 / 36 - 1e-9, 0},      // just below 5 degrees
-        {1.0, 1.0, 0},                  // nothing between start and end
-        {1.5, 1.0, 0},                  // a start beyond the end
+        {0.0, 2.0, 1973},           // a full turn
+        {1.0, 2.0, 973},            // the front half
+        {0.0, 1.0 / 36, 1},         // exactly 5 degrees
+        {0.0, 1.0 / 36 - 1e-9, 0},  // just below 5 degrees
+        {1.0, 1.0, 0},              // nothing between start and end
+        {1.5, 1.0, 0},              // a start beyond the end
     };
     for (const Case& c : cases) {
         lines().clear();
@@ -50,8 +51,8 @@ TEST_F(ArcTest, OneChordOfFiveDegreesJoinsTheEnds) {
 // of pi / 1000 between chords.
 TEST_F(ArcTest, TheFirstChordStartsAtTheStartAndTheLastEndsAtOrJustBeforeTheEnd) {
     constexpr int r = 10000;
-    const std::tuple<double, double> arcs[] = {
-        {0.0, 2.0}, {1.0, 2.0}, {0.0, 1.0 / 36}, {0.3, 0.9}, {0.123, 1.777}, {1.0, 1.0417}};
+    const std::tuple<double, double> arcs[] = {{0.0, 2.0}, {1.0, 2.0},     {0.0, 1.0 / 36},
+                                               {0.3, 0.9}, {0.123, 1.777}, {1.0, 1.0417}};
     for (auto [n1, n2] : arcs) {
         lines().clear();
         pie::mydugadirect(n1, n2, r, r, 0, 0, 7);
@@ -88,11 +89,11 @@ TEST_F(ArcTest, KeptArcsSetExactlyThePixelsOfTheirChords) {
         int rx, ry, xc, yc;
     };
     const Arc arcs[] = {
-        {0.0, 2.0, 75, 30, 319, 239},       {1.0, 2.0, 75, 30, 319, 289},
-        {0.625, 0.8333, 75, 30, 319, 239},  {1.0, 1.0417, 75, 30, 319, 289},
-        {0.0, 1.0 / 36, 75, 30, 319, 239},  {0.2, 1.9, 300, 220, 319, 239},
-        {0.0, 2.0, 75, 30, 30, 30},         {0.5, 1.7, 3, 1, 100, 100},
-        {0.0, 2.0, 0, 0, 200, 200},         {1.2, 1.8, 75, 30, 500, 445},
+        {0.0, 2.0, 75, 30, 319, 239},      {1.0, 2.0, 75, 30, 319, 289},
+        {0.625, 0.8333, 75, 30, 319, 239}, {1.0, 1.0417, 75, 30, 319, 289},
+        {0.0, 1.0 / 36, 75, 30, 319, 239}, {0.2, 1.9, 300, 220, 319, 239},
+        {0.0, 2.0, 75, 30, 30, 30},        {0.5, 1.7, 3, 1, 100, 100},
+        {0.0, 2.0, 0, 0, 200, 200},        {1.2, 1.8, 75, 30, 500, 445},
     };
     const kit::View views[] = {{20, 20, 619, 459}, {0, 0, 639, 479}, {250, 200, 330, 260}};
     auto draw = [](const Arc& a, int color, bool keep) {

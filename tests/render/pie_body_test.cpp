@@ -1,7 +1,8 @@
+#include "render/pie_body.h"
+
 #include <cmath>
 
 #include "render/geometry.h"
-#include "render/pie_body.h"
 #include "render_fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ struct Chart {
 };
 
 class PieBodyTest : public rendertest::RenderTest {
-protected:
+  protected:
     void SetUp() override { fresh(background); }
 
     void draw(int k, int coloroflines = 0) {
@@ -169,7 +170,7 @@ TEST_F(PieBodyTest, ThresholdsAtTheirExactValues) {
         const char* what;
         double first;  // slice 0's share; slice 1 has the rest
         int k;
-        int endfaces;       // axis edges in 20
+        int endfaces;         // axis edges in 20
         int edges20, edges0;  // lines down slice 0's end in 20 and in the line colour
     };
     const Case cases[] = {

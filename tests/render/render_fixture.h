@@ -48,7 +48,7 @@ inline int countcolor(int color) {
 // background, the viewport the window's inner area. Arcs are kept from the start, as in
 // the program; the hook records every line.
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fresh(0); }
     void TearDown() override {
         kit::setlinehook(nullptr);

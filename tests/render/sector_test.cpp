@@ -1,7 +1,8 @@
+#include "render/sector.h"
+
 #include <cmath>
 
 #include "render/geometry.h"
-#include "render/sector.h"
 #include "render_fixture.h"
 
 namespace {
@@ -97,8 +98,10 @@ TEST_F(SectorTest, ASectorNarrowerThanFiveDegreesStaysInside) {
         double n1, n2;
         int rx, ry;
     };
-    const Case cases[] = {{0.45, 0.475, 200, 150}, {1.3, 1.325, 250, 200},
-                          {0.3, 0.3 + 1.0 / 36, 75, 30}, {0.7, 0.7, 75, 30},
+    const Case cases[] = {{0.45, 0.475, 200, 150},
+                          {1.3, 1.325, 250, 200},
+                          {0.3, 0.3 + 1.0 / 36, 75, 30},
+                          {0.7, 0.7, 75, 30},
                           {1.96, 2.0, 75, 30}};
     for (const Case& c : cases) {
         fresh(50);

@@ -159,13 +159,17 @@ Image screenshot(const XServer& x, unsigned long id) {
         {"sh", "-c",
          "xwd -silent -display " + x.display() + " -id " + std::to_string(id) + " | convert xwd:- ppm:-"},
         {});
-    // P6, width, height, maximum value, one white-space byte, then the RGB bytes.
-    std::size_t at = 0;
-    std::vector<int> header;
+    // P6, width, height, maximum value, one white-space byte, then the RGB bytes; comments
+    // from # to the end of the line may stand between the numbers.
     if (out.status != 0 || out.text.compare(0, 2, "P6") != 0) return {};
-    at = 2;
+    std::size_t at = 2;
+    std::vector<int> header;
     while (header.size() < 3) {
-        while (at < out.text.size() && std::isspace(static_cast<unsigned char>(out.text[at]))) ++at;
+        for (;;) {
+            while (at < out.text.size() && std::isspace(static_cast<unsigned char>(out.text[at]))) ++at;
+            if (at >= out.text.size() || out.text[at] != '#') break;
+            at = out.text.find('\n', at);
+        }
         std::size_t end = at;
         while (end < out.text.size() && std::isdigit(static_cast<unsigned char>(out.text[end]))) ++end;
         if (end == at) return {};

@@ -230,6 +230,8 @@ TEST_F(Desktop, ResizingAndExposingBringThePictureBackWhole) {
     ASSERT_TRUE(xdotool(x, {"windowunmap", "--sync", id}));
     ASSERT_TRUE(xdotool(x, {"windowmap", "--sync", id}));
     EXPECT_TRUE(waitfor(same, 2000));
+    { Shown d = shown(); FILE* f = fopen("/tmp/fail.ppm","wb"); fprintf(f,"P6\n%d %d\n255\n", d.shot.width, d.shot.height); fwrite(d.shot.pixels.data(),3,d.shot.pixels.size(),f); fclose(f);
+      auto now = d.screen(); int diff=0; for (size_t i=0;i<now.size();++i) if(!(now[i]==first[i])) { if(diff<5) printf("diff at %zu,%zu\n", i%640, i/640); diff++; } printf("diffs %d scale %d left %d top %d\n", diff, d.scale, d.left, d.top); }
     EXPECT_TRUE(chart.running());
 }
 
@@ -239,6 +241,8 @@ struct Ending {
     const char* name;
     void (*apply)(const XServer& x, unsigned long window, Child& chart);
 };
+
+void PrintTo(const Ending& ending, std::ostream* os) { *os << ending.name; }
 
 class QuitFromTheDesktop : public Desktop, public ::testing::WithParamInterface<Ending> {
 protected:

@@ -1,0 +1,103 @@
+// The pull-out's cost: one animation frame (the clear, the block put back, the detached
+// slice), and a whole pull-out with a pointer that presses at once and a speaker and a
+// clock that take no time.
+#include "render/pullout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "furniture/legend.h"
+#include "platform/kit/backend.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_state.h"
+#include "render/detached_slice.h"
+#include "render/pie_body.h"
+#include "render/trailing_slices.h"
+
+namespace {
+
+constexpr int xc = 319, yc = 239, rx = 75, ry = 30, h = 50, n = 8;
+constexpr int colors[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 100, 102, 0};
+const Label labels[8] = {"31.25000%", "10.41667%", "10.41667%", "10.41667%",
+                         " 6.25000%", " 4.16667%", "18.75000%", " 8.33333%"};
+
+struct Data {
+    double percent[13] = {150, 50, 50, 50, 30, 20, 90, 40};
+    Data() {
+        double s = 0.0;
+        for (int i = 0; i < n; ++i) s = percent[i] + s;
+        for (int i = 0; i < n; ++i) percent[i] = percent[i] / s;
+    }
+    double start(int k) const {
+        double ugol = 0.0;
+        for (int j = 0; j < k; ++j) ugol = percent[j] + ugol;
+        return ugol;
+    }
+};
+
+// Answers every poll with the left button down, so the hold ends at its first poll.
+class PressingBackend : public kit::Backend {
+  public:
+    void pollpointer() override { kit::pointerbuttons(1); }
+};
+
+void startkit(kit::Backend* backend) {
+    kit::reset(backend);
+    res640();
+    static Font font{};
+    font.width = 8;
+    font.height = 16;
+    fontset(&font);
+    setview(20, 20, 619, 459);
+}
+
+// The twelve frames of pulling slice k out and back, in turn, as the pull-out draws them.
+void BM_AnimationFrame(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    const Data d;
+    startkit(nullptr);
+    diagrammawithoutpart1(d.percent, xc, yc, rx, ry, h, colors, 0, k);
+    diagrammawithoutpart2(d.percent, xc, yc, rx, ry, h, colors, 0, n, k);
+    auto* block = static_cast<RasterBlock*>(std::malloc(4 + (2 * rx + 3) * (2 * ry + h + 3)));
+    blkget(xc - rx - 1, yc - ry - 1, xc + rx + 1, yc + ry + h + 1, block);
+    const double ugol = d.start(k);
+    const double m = (d.percent[k] + 2.0 * ugol) * 3.141592653589793;
+    int cx[12], cy[12];
+    for (int f = 0; f < 12; ++f) {
+        const double i = 0.5 * (f < 6 ? f : 11 - f);
+        cx[f] = static_cast<int>(std::cos(m) * (rx * i) + xc);
+        cy[f] = static_cast<int>(yc - std::sin(m) * (ry * i));
+    }
+    int f = 0;
+    for (auto _ : state) {
+        drwfillbox(1, colors[15], 0, 0, maxx, maxy);
+        blkput(1, xc - rx - 1, yc - ry - 1, block);
+        part(ugol, d.percent[k], cx[f], cy[f], rx, ry, h, colors[k]);
+        f = (f + 1) % 12;
+        benchmark::DoNotOptimize(kit::screen());
+    }
+    std::free(block);
+}
+BENCHMARK(BM_AnimationFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+// A whole pull-out of slice k, from the first clear to the whole pie drawn again.
+void BM_WholePullout(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    const Data d;
+    PressingBackend backend;
+    startkit(&backend);
+    mouseenter();
+    diagrammawithoutpart1(d.percent, xc, yc, rx, ry, h, colors, 0, n);
+    for (auto _ : state) {
+        movingleft2(d.percent, xc, yc, rx, ry, h, colors, 0, n, k, d.start(k), labels, 0, 0);
+        benchmark::DoNotOptimize(kit::screen());
+    }
+    kit::reset();
+}
+BENCHMARK(BM_WholePullout)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
