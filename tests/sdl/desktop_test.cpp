@@ -108,6 +108,13 @@ protected:
         ASSERT_TRUE(xdotool(x, {"mousemove", "--sync", "--window", std::to_string(window.id),
                                 std::to_string(wx), std::to_string(wy)}));
     }
+    // Moves the real pointer so that the kit gets screen pixel (sx, sy), by way of a
+    // neighbouring pixel so that the kit sees motion even if the pointer was there.
+    void pointatscreen(int sx, int sy) {
+        const Shown s(Image{window.width, window.height, {}});
+        ASSERT_NO_FATAL_FAILURE(pointat(s.left + s.scale * (sx + 1), s.top + s.scale * sy));
+        ASSERT_NO_FATAL_FAILURE(pointat(s.left + s.scale * sx, s.top + s.scale * sy));
+    }
     void clickat(int wx, int wy, int button = 1) {
         ASSERT_NO_FATAL_FAILURE(pointat(wx, wy));
         ASSERT_TRUE(xdotool(x, {"click", std::to_string(button)}));
@@ -213,25 +220,31 @@ TEST_F(Desktop, PointerReachesTheKitInScreenPixelsClampedToTheScreen) {
     EXPECT_TRUE(waitfor(pointeronlyat(0, 240), 2000));
 }
 
+// The kit's pointer is part of the picture, so before each look it is put at one place on
+// the screen: a virtual X server may report a stale pointer position when a window maps.
 TEST_F(Desktop, ResizingAndExposingBringThePictureBackWhole) {
     ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
     const std::vector<Rgb> first = shown().screen();
-
     const auto same = [&](const Shown& s) { return s.whole() && s.screen() == first; };
+
     ASSERT_NO_FATAL_FAILURE(resize(1400, 1000));
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
     EXPECT_TRUE(waitfor([&](const Shown& s) { return s.scale == 2 && same(s); }, 2000));
     EXPECT_EQ(shown().shot.at(30, 500), black);  // the letterbox bar
 
     ASSERT_NO_FATAL_FAILURE(resize(1000, 700));
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
     EXPECT_TRUE(waitfor([&](const Shown& s) { return s.scale == 1 && same(s); }, 2000));
+    { Shown d = shown(); FILE* f = fopen("/tmp/fail.ppm","wb"); fprintf(f,"P6\n%d %d\n255\n", d.shot.width, d.shot.height); fwrite(d.shot.pixels.data(),3,d.shot.pixels.size(),f); fclose(f);
+      auto now = d.screen(); int diff=0; for (size_t i=0;i<now.size();++i) if(!(now[i]==first[i])) { if(diff<5) printf("diff at %zu,%zu\n", i%640, i/640); diff++; } printf("diffs %d scale %d left %d top %d\n", diff, d.scale, d.left, d.top); }
 
     // Unmapped and mapped again, the window's contents are gone until it paints again.
     const std::string id = std::to_string(window.id);
     ASSERT_TRUE(xdotool(x, {"windowunmap", "--sync", id}));
     ASSERT_TRUE(xdotool(x, {"windowmap", "--sync", id}));
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
     EXPECT_TRUE(waitfor(same, 2000));
-    { Shown d = shown(); FILE* f = fopen("/tmp/fail.ppm","wb"); fprintf(f,"P6\n%d %d\n255\n", d.shot.width, d.shot.height); fwrite(d.shot.pixels.data(),3,d.shot.pixels.size(),f); fclose(f);
-      auto now = d.screen(); int diff=0; for (size_t i=0;i<now.size();++i) if(!(now[i]==first[i])) { if(diff<5) printf("diff at %zu,%zu\n", i%640, i/640); diff++; } printf("diffs %d scale %d left %d top %d\n", diff, d.scale, d.left, d.top); }
     EXPECT_TRUE(chart.running());
 }
 
