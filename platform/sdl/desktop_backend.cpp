@@ -15,65 +15,66 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 
 #include "platform/kit/kit_state.h"
+#include "platform/sdl/square_wave.h"
 
 namespace {
 
 constexpr char windowtitle[] = "piechart";
-constexpr int frameperiodms = 40;        // how long each pull-out frame stays on screen
-constexpr int fallbackrefreshhz = 60;    // when the display does not tell its rate
-constexpr int esckey = 27;               // the DOS key code of Esc
-constexpr int heldbutton = 1;            // left: what a quit holds down
-constexpr int tonerate = 48000;          // samples a second asked of the sound device
-constexpr Uint16 tonebuffer = 512;       // about 11 ms: a 40 ms beep keeps its length
-constexpr Sint16 toneamplitude = 4000;   // a square wave at full scale is painfully loud
+constexpr int frameperiodms = 40;       // how long each pull-out frame stays on screen
+constexpr int fallbackrefreshhz = 60;   // when the display does not tell its rate
+constexpr int esckey = 27;              // the DOS key code of Esc
+constexpr int heldbutton = 1;           // left: what a quit holds down
+constexpr int tonerate = 48000;         // samples a second asked of the sound device
+constexpr Uint16 tonebuffer = 512;      // about 11 ms: a 40 ms beep keeps its length
+constexpr Sint16 toneamplitude = 4000;  // a square wave at full scale is painfully loud
+// A sound device keeps a thread awake even when silent, so it is open only around tones:
+// it stays this long after one (playing out what it holds, ready for the next tone of a
+// pull-out), and at the end the program waits this long for the last tone to play out.
+constexpr Uint64 tonelingerms = 1000;
+constexpr Uint64 tonetailms = 100;
 
 // The speaker, shared with the sound device's thread: only hz crosses between them.
 struct Tone {
-    std::atomic<int> hz{0};  // 0: silent
-    int rate = tonerate;
-    double phase = 0.0;      // fraction of the current period; the sound thread's own
+    std::atomic<int> hz{0};     // 0: silent
+    SquareWave wave{tonerate};  // the sound thread's own
 };
 
 void SDLCALL playtone(void* userdata, Uint8* stream, int len) {
     auto& tone = *static_cast<Tone*>(userdata);
-    auto* out = reinterpret_cast<Sint16*>(stream);
-    const int count = len / static_cast<int>(sizeof(Sint16));
-    const int hz = tone.hz.load(std::memory_order_relaxed);
-    if (hz <= 0) {
-        std::memset(stream, 0, static_cast<std::size_t>(len));
-        tone.phase = 0.0;
-        return;
-    }
-    const double step = static_cast<double>(hz) / tone.rate;
-    for (int i = 0; i < count; ++i) {
-        out[i] = tone.phase < 0.5 ? toneamplitude : static_cast<Sint16>(-toneamplitude);
-        tone.phase += step;
-        tone.phase -= static_cast<int>(tone.phase);
-    }
+    tone.wave.fill(reinterpret_cast<Sint16*>(stream), len / static_cast<int>(sizeof(Sint16)),
+                   tone.hz.load(std::memory_order_relaxed), toneamplitude);
 }
 
 // The DOS key code of a key that gives no text, or 0 when DOS has no single code for it.
 int controlcode(SDL_Keycode key) {
     switch (key) {
-        case SDLK_ESCAPE: return esckey;
+        case SDLK_ESCAPE:
+            return esckey;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 13;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        default: return 0;
+        case SDLK_KP_ENTER:
+            return 13;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        default:
+            return 0;
     }
 }
 
 int buttonbit(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 1;
-        case SDL_BUTTON_RIGHT: return 2;
-        case SDL_BUTTON_MIDDLE: return 4;
-        default: return 0;
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -104,21 +105,24 @@ struct DesktopBackend::State {
     bool damaged = false;
     Uint64 shownat = 0;
 
-    bool pointer = false;   // the pointer services run
-    int x = 0, y = 0;       // where the events put the pointer, in screen pixels
+    bool pointer = false;  // the pointer services run
+    int x = 0, y = 0;      // where the events put the pointer, in screen pixels
     int reportedx = 0, reportedy = 0;
-    int held = 0;           // buttons down now
-    int pressed = 0;        // buttons that went down since the last report
+    int held = 0;     // buttons down now
+    int pressed = 0;  // buttons that went down since the last report
     std::deque<int> keys;
     bool quitting = false;
 
+    bool sound = false;  // the sound subsystem is up
     SDL_AudioDeviceID audio = 0;
     Tone tone;
+    Uint64 silentsince = 0;  // when the last tone stopped
 
     void openwindow();
     void closewindow();
-    void openaudio();
-    void closeaudio();
+    void opensound();
+    void closesound();
+    void settlesound();
 
     void show();
     Uint32 untilshow() const;
@@ -127,7 +131,7 @@ struct DesktopBackend::State {
     enum class Took { nothing, input, button };
     Took take(const SDL_Event& event);
     bool drain(bool stopatbutton);
-    void waitforevent(Uint32 timeoutms);
+    bool waitforevent(Uint32 timeoutms);
     void hold(int ms);
     void quit();
 };
@@ -141,8 +145,9 @@ void DesktopBackend::State::openwindow() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * w && usable.h >= 2 * h)
         scale = 2;
-    window = SDL_CreateWindow(windowtitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              scale * w, scale * h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window =
+        SDL_CreateWindow(windowtitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * w,
+                         scale * h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) return;
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -153,8 +158,8 @@ void DesktopBackend::State::openwindow() {
     SDL_RenderSetLogicalSize(renderer, w, h);
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);  // the letterbox bars
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                w, h);
+    texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (texture == nullptr) {
         closewindow();
         return;
@@ -218,8 +223,8 @@ void DesktopBackend::State::paint() {
 
 // ---- The tone ---------------------------------------------------------------------------
 
-void DesktopBackend::State::openaudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound at all: the tone is silent
+void DesktopBackend::State::opensound() {
+    if (!sound || audio != 0) return;
     SDL_AudioSpec want{};
     want.freq = tonerate;
     want.format = AUDIO_S16SYS;
@@ -229,14 +234,20 @@ void DesktopBackend::State::openaudio() {
     want.userdata = &tone;
     SDL_AudioSpec have{};
     audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (audio == 0) return;
-    tone.rate = have.freq;
+    if (audio == 0) return;  // no device: the tone is silent
+    tone.wave.rate = have.freq;
     SDL_PauseAudioDevice(audio, 0);
 }
 
-void DesktopBackend::State::closeaudio() {
+void DesktopBackend::State::closesound() {
     if (audio != 0) SDL_CloseAudioDevice(audio);
     audio = 0;
+}
+
+// Closes the device once it has been silent for a while.
+void DesktopBackend::State::settlesound() {
+    if (audio != 0 && tone.hz.load() == 0 && SDL_GetTicks64() - silentsince >= tonelingerms)
+        closesound();
 }
 
 // ---- Events -----------------------------------------------------------------------------
@@ -323,10 +334,12 @@ bool DesktopBackend::State::drain(bool stopatbutton) {
     return input;
 }
 
-// Sleeps until an event comes or the time is up, and takes that event.
-void DesktopBackend::State::waitforevent(Uint32 timeoutms) {
+// Sleeps until an event comes or the time is up, and takes that event. True if one came.
+bool DesktopBackend::State::waitforevent(Uint32 timeoutms) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeoutms)) == 1) take(event);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeoutms)) != 1) return false;
+    take(event);
+    return true;
 }
 
 // Waits ms milliseconds with the window alive: events taken, the screen shown.
@@ -347,7 +360,9 @@ void DesktopBackend::State::hold(int ms) {
 
 DesktopBackend::DesktopBackend() : state(std::make_unique<State>()) {}
 
-DesktopBackend::~DesktopBackend() { exiting(0); }
+DesktopBackend::~DesktopBackend() {
+    exiting(0);
+}
 
 int DesktopBackend::adapter() {
     if (state->adapter < 0) {
@@ -366,11 +381,13 @@ int DesktopBackend::adapter() {
 void DesktopBackend::graphicsmode() {
     if (adapter() == 0) return;
     if (state->window == nullptr) state->openwindow();
-    if (state->audio == 0) state->openaudio();
+    if (!state->sound) state->sound = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;  // else silent
 }
 
 // Every mode but the graphics one is a text mode here: the window goes.
-void DesktopBackend::setmode(int /*mode*/) { state->closewindow(); }
+void DesktopBackend::setmode(int /*mode*/) {
+    state->closewindow();
+}
 
 void DesktopBackend::pointerstart(int x, int y) {
     auto& s = *state;
@@ -379,7 +396,9 @@ void DesktopBackend::pointerstart(int x, int y) {
     s.y = s.reportedy = y;
 }
 
-void DesktopBackend::pointerstop() { state->pointer = false; }
+void DesktopBackend::pointerstop() {
+    state->pointer = false;
+}
 
 void DesktopBackend::pollpointer() {
     auto& s = *state;
@@ -388,18 +407,19 @@ void DesktopBackend::pollpointer() {
         // picture is waiting to be shown).
         Uint32 timeout = s.refreshms;
         if (s.stale || s.damaged) timeout = std::min(timeout, std::max<Uint32>(s.untilshow(), 1));
-        s.waitforevent(timeout);
-        s.drain(true);
+        if (s.waitforevent(timeout)) s.drain(true);
+    }
+    s.settlesound();
+    if (s.pointer) {
+        if (s.x != s.reportedx || s.y != s.reportedy) {
+            kit::pointermoved(s.x, s.y);  // redraws the pointer: shown just below
+            s.reportedx = s.x;
+            s.reportedy = s.y;
+        }
+        kit::pointerbuttons(s.quitting ? heldbutton : s.held | s.pressed);
+        s.pressed = 0;
     }
     s.show();
-    if (!s.pointer) return;
-    if (s.x != s.reportedx || s.y != s.reportedy) {
-        kit::pointermoved(s.x, s.y);
-        s.reportedx = s.x;
-        s.reportedy = s.y;
-    }
-    kit::pointerbuttons(s.quitting ? heldbutton : s.held | s.pressed);
-    s.pressed = 0;
 }
 
 bool DesktopBackend::keywaiting() {
@@ -425,12 +445,21 @@ int DesktopBackend::readkey() {
     return key;
 }
 
-void DesktopBackend::toneon(int hz) { state->tone.hz.store(std::max(hz, 0)); }
+void DesktopBackend::toneon(int hz) {
+    if (hz > 0) state->opensound();
+    state->tone.hz.store(std::max(hz, 0));
+}
 
-void DesktopBackend::toneoff() { state->tone.hz.store(0); }
+void DesktopBackend::toneoff() {
+    state->tone.hz.store(0);
+    state->silentsince = SDL_GetTicks64();
+}
 
 void DesktopBackend::wait(int ms) {
-    if (state->adapter == 1) state->hold(ms);
+    if (state->adapter == 1)
+        state->hold(ms);
+    else
+        SDL_Delay(static_cast<Uint32>(std::max(ms, 0)));
 }
 
 void DesktopBackend::frame() {
@@ -440,7 +469,11 @@ void DesktopBackend::frame() {
 void DesktopBackend::exiting(int /*status*/) {
     auto& s = *state;
     if (s.adapter < 0) return;
-    s.closeaudio();
+    if (s.audio != 0 && !s.quitting) {
+        const Uint64 since = SDL_GetTicks64() - s.silentsince;
+        if (since < tonetailms) SDL_Delay(static_cast<Uint32>(tonetailms - since));
+    }
+    s.closesound();
     s.closewindow();
     SDL_Quit();
     s.adapter = -1;

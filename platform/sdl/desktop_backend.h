@@ -8,7 +8,7 @@
 #include "platform/kit/backend.h"
 
 class DesktopBackend final : public kit::Backend {
-public:
+  public:
     DesktopBackend();
     ~DesktopBackend() override;
     DesktopBackend(const DesktopBackend&) = delete;
@@ -37,7 +37,7 @@ public:
 
     void exiting(int status) override;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state;
 };

@@ -16,14 +16,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int decode(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
+int decode(int raw) {
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
 
 // Reads fd to its end or until the deadline.
 std::string readall(int fd, Clock::time_point deadline) {
     std::string text;
     char buffer[65536];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) break;
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
@@ -44,8 +47,10 @@ Child::Child(const std::vector<std::string>& argv, const EnvChanges& env, const 
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         if (stdoutfd >= 0) dup2(stdoutfd, STDOUT_FILENO);
         for (const auto& [name, value] : env) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -64,7 +69,9 @@ Child& Child::operator=(Child&& other) noexcept {
     return *this;
 }
 
-Child::~Child() { kill(); }
+Child::~Child() {
+    kill();
+}
 
 void Child::kill() {
     if (pid > 0 && !status) {
@@ -110,8 +117,10 @@ XServer::XServer(int width, int height) {
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    server = Child({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
-                    "-nolisten", "tcp"},
+    // -noreset: a server that resets whenever its last client leaves refuses connections
+    // meanwhile, and xdotool's short connections come and go all the time.
+    server = Child({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size, "-nolisten",
+                    "tcp", "-noreset"},
                    {});
     close(fds[1]);
     const std::string number = readall(fds[0], Clock::now() + std::chrono::seconds(10));
@@ -136,7 +145,8 @@ bool xdotool(const XServer& x, const std::vector<std::string>& args) {
 std::optional<WindowPlace> placeof(const XServer& x, unsigned long id) {
     const Output out = runcommand({"xdotool", "getwindowgeometry", std::to_string(id)}, x.env());
     std::smatch position, size;
-    if (out.status != 0 || !std::regex_search(out.text, position, std::regex(R"(Position: (-?\d+),(-?\d+))")) ||
+    if (out.status != 0 ||
+        !std::regex_search(out.text, position, std::regex(R"(Position: (-?\d+),(-?\d+))")) ||
         !std::regex_search(out.text, size, std::regex(R"(Geometry: (\d+)x(\d+))")))
         return std::nullopt;
     return WindowPlace{id, std::stoi(position[1]), std::stoi(position[2]), std::stoi(size[1]),
@@ -155,10 +165,10 @@ std::optional<WindowPlace> findwindow(const XServer& x, const std::string& title
 }
 
 Image screenshot(const XServer& x, unsigned long id) {
-    const Output out = runcommand(
-        {"sh", "-c",
-         "xwd -silent -display " + x.display() + " -id " + std::to_string(id) + " | convert xwd:- ppm:-"},
-        {});
+    const Output out = runcommand({"sh", "-c",
+                                   "xwd -silent -display " + x.display() + " -id " +
+                                       std::to_string(id) + " | convert xwd:- ppm:-"},
+                                  {});
     // P6, width, height, maximum value, one white-space byte, then the RGB bytes; comments
     // from # to the end of the line may stand between the numbers.
     if (out.status != 0 || out.text.compare(0, 2, "P6") != 0) return {};
@@ -166,12 +176,14 @@ Image screenshot(const XServer& x, unsigned long id) {
     std::vector<int> header;
     while (header.size() < 3) {
         for (;;) {
-            while (at < out.text.size() && std::isspace(static_cast<unsigned char>(out.text[at]))) ++at;
+            while (at < out.text.size() && std::isspace(static_cast<unsigned char>(out.text[at])))
+                ++at;
             if (at >= out.text.size() || out.text[at] != '#') break;
             at = out.text.find('\n', at);
         }
         std::size_t end = at;
-        while (end < out.text.size() && std::isdigit(static_cast<unsigned char>(out.text[end]))) ++end;
+        while (end < out.text.size() && std::isdigit(static_cast<unsigned char>(out.text[end])))
+            ++end;
         if (end == at) return {};
         header.push_back(std::stoi(out.text.substr(at, end - at)));
         at = end;

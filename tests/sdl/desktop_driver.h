@@ -15,7 +15,7 @@ using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>
 
 // A child process; the destructor kills it if it still runs.
 class Child {
-public:
+  public:
     Child() = default;
     Child(const std::vector<std::string>& argv, const EnvChanges& env, const std::string& cwd = {},
           int stdoutfd = -1);
@@ -29,7 +29,7 @@ public:
     bool running() { return !waitexit(0).has_value(); }
     void signal(int sig);
 
-private:
+  private:
     void kill();
     pid_t pid = -1;
     std::optional<int> status;
@@ -45,7 +45,7 @@ Output runcommand(const std::vector<std::string>& argv, const EnvChanges& env, i
 // Xvfb on a display number it chooses itself (-displayfd), for one test, with one screen
 // of this size.
 class XServer {
-public:
+  public:
     XServer(int width, int height);
     ~XServer();
     XServer(const XServer&) = delete;
@@ -53,7 +53,7 @@ public:
     const std::string& display() const { return name; }
     EnvChanges env() const { return {{"DISPLAY", name}}; }
 
-private:
+  private:
     Child server;
     std::string name;
 };

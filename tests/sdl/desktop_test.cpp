@@ -2,12 +2,15 @@
 // and keyboard, the ways out and their exit statuses, and the window's picture surviving
 // resizes and exposures. Colours are checked against the standard VGA default palette.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/sdl/desktop_driver.h"
 #include "tests/sdl/window_close.h"
@@ -17,11 +20,15 @@ namespace {
 constexpr int screenw = 640, screenh = 480;
 
 // A 6-bit VGA DAC value as the 8 bits a desktop shows.
-constexpr std::uint8_t dac(int v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
-constexpr Rgb vga(int r, int g, int b) { return {dac(r), dac(g), dac(b)}; }
+constexpr std::uint8_t dac(int v) {
+    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
+constexpr Rgb vga(int r, int g, int b) {
+    return {dac(r), dac(g), dac(b)};
+}
 
 const Rgb black = vga(0, 0, 0);
-const Rgb white = vga(63, 63, 63);       // 15: the pointer's body
+const Rgb white = vga(63, 63, 63);        // 15: the pointer's body
 const Rgb framecolour = vga(45, 63, 63);  // 100
 // Palette entries 1 to 8: the colours of slices 0 to 7.
 const Rgb slicecolour[8] = {vga(0, 0, 42),  vga(0, 42, 0),  vga(0, 42, 42),  vga(42, 0, 0),
@@ -58,6 +65,11 @@ struct Shown {
     }
 };
 
+// In a sanitizer build: the desktop's own libraries (D-Bus, the GL driver that SDL_Quit
+// unloads) keep allocations to the end, which would turn every exit status into a leak
+// report. The program's own code is leak-checked through the headless runner.
+const char* const desktopleaks = "detect_leaks=0";
+
 bool firstpicture(const Shown& s) {
     if (!s.whole() || s.at(10, 240) != framecolour) return false;
     for (const Rgb& c : slicecolour)
@@ -65,10 +77,22 @@ bool firstpicture(const Shown& s) {
     return true;
 }
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// The kit draws its 16 x 24 pointer with its top-left corner at (x - 1, y - 2); white (its
+// body) appears nowhere else on the first picture.
+std::function<bool(const Shown&)> pointeronlyat(int x, int y) {
+    return [=](const Shown& s) {
+        const Box around{std::max(x - 1, 0), std::max(y - 2, 0), x + 14, y + 21};
+        const int inside = s.count(white, around);
+        return inside > 0 && s.count(white, {0, 0, screenw - 1, screenh - 1}) == inside;
+    };
+}
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 class Desktop : public ::testing::Test {
-protected:
+  protected:
     // Room for the window at twice the screen's size and for growing it.
     static constexpr int desktopw = 2000, desktoph = 1200;
 
@@ -79,12 +103,16 @@ protected:
     WindowPlace window;
 
     // Starts piechart with the real pointer parked outside where its window will be, and
-    // waits until the first picture is shown.
-    void start() {
+    // waits until the first picture is shown. The dummy sound device takes the tone and
+    // plays nothing; "none" names no device at all.
+    void start(const char* audio = "dummy") {
         ASSERT_TRUE(xdotool(x, {"mousemove", "--sync", "0", "0"}));
         chart = Child({PIECHART_PROGRAM},
-                      {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"},
-                       {"SDL_VIDEODRIVER", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+                      {{"DISPLAY", x.display()},
+                       {"SDL_AUDIODRIVER", audio},
+                       {"SDL_VIDEODRIVER", std::nullopt},
+                       {"WAYLAND_DISPLAY", std::nullopt},
+                       {"LSAN_OPTIONS", desktopleaks}},
                       PIECHART_BIN_DIR);
         const auto found = findwindow(x, "piechart", 5000);
         ASSERT_TRUE(found) << "no window named piechart";
@@ -109,11 +137,14 @@ protected:
                                 std::to_string(wx), std::to_string(wy)}));
     }
     // Moves the real pointer so that the kit gets screen pixel (sx, sy), by way of a
-    // neighbouring pixel so that the kit sees motion even if the pointer was there.
+    // neighbouring pixel so that the kit sees motion even if the pointer was there, and
+    // waits until the window shows the kit's pointer there.
     void pointatscreen(int sx, int sy) {
         const Shown s(Image{window.width, window.height, {}});
         ASSERT_NO_FATAL_FAILURE(pointat(s.left + s.scale * (sx + 1), s.top + s.scale * sy));
         ASSERT_NO_FATAL_FAILURE(pointat(s.left + s.scale * sx, s.top + s.scale * sy));
+        ASSERT_TRUE(waitfor(pointeronlyat(sx, sy), 2000))
+            << "the pointer never reached " << sx << "," << sy;
     }
     void clickat(int wx, int wy, int button = 1) {
         ASSERT_NO_FATAL_FAILURE(pointat(wx, wy));
@@ -121,13 +152,12 @@ protected:
     }
 
     void resize(int w, int h) {
-        ASSERT_TRUE(xdotool(x, {"windowsize", "--sync", std::to_string(window.id), std::to_string(w),
-                                std::to_string(h)}));
+        ASSERT_TRUE(xdotool(x, {"windowsize", "--sync", std::to_string(window.id),
+                                std::to_string(w), std::to_string(h)}));
         const auto place = placeof(x, window.id);
         ASSERT_TRUE(place);
         window = *place;
     }
-
 };
 
 TEST_F(Desktop, FirstPictureFillsTheWindowAtTwiceItsSize) {
@@ -149,8 +179,8 @@ TEST_F(Desktop, FirstPictureFillsTheWindowAtTwiceItsSize) {
 
     // The frame band, wherever neither the title (columns 93 to 564, rows 3 to 18) nor the
     // close box (3 to 18) lies on it.
-    const Box band[] = {{0, 0, 639, 2},     {0, 19, 639, 19},   {19, 0, 92, 19}, {565, 0, 639, 19},
-                        {0, 20, 19, 479},   {620, 20, 639, 479}, {0, 460, 639, 479}};
+    const Box band[] = {{0, 0, 639, 2},   {0, 19, 639, 19},    {19, 0, 92, 19},   {565, 0, 639, 19},
+                        {0, 20, 19, 479}, {620, 20, 639, 479}, {0, 460, 639, 479}};
     for (const Box& b : band) {
         const int area = (b.x2 - b.x1 + 1) * (b.y2 - b.y1 + 1);
         EXPECT_EQ(s.count(framecolour, b), area) << "band " << b.x1 << "," << b.y1;
@@ -159,7 +189,7 @@ TEST_F(Desktop, FirstPictureFillsTheWindowAtTwiceItsSize) {
 }
 
 class SmallDesktop : public Desktop {
-protected:
+  protected:
     SmallDesktop() : Desktop(1024, 768) {}
 };
 
@@ -183,7 +213,8 @@ TEST_F(Desktop, CloseBoxCountsOnlyInsideItsOutline) {
     ASSERT_NO_FATAL_FAILURE(clickat(35, 35));  // screen (17, 17)
     EXPECT_EQ(chart.waitexit(3000), 0);
 
-    ASSERT_NO_FATAL_FAILURE(start());
+    // Without any sound device the closing tone is silent and nothing fails.
+    ASSERT_NO_FATAL_FAILURE(start("none"));
     ASSERT_NO_FATAL_FAILURE(clickat(8, 8, 3));  // screen (4, 4), the right button
     EXPECT_EQ(chart.waitexit(3000), 0);
 }
@@ -201,15 +232,6 @@ TEST_F(Desktop, EscQuitsAndOtherKeysAreIgnored) {
 
 TEST_F(Desktop, PointerReachesTheKitInScreenPixelsClampedToTheScreen) {
     ASSERT_NO_FATAL_FAILURE(start());
-    // The kit draws its 16 x 24 pointer with its top-left corner at (x - 1, y - 2); white
-    // (its body) appears nowhere else on the first picture.
-    const auto pointeronlyat = [](int px, int py) {
-        return [=](const Shown& s) {
-            const Box around{std::max(px - 1, 0), std::max(py - 2, 0), px + 14, py + 21};
-            const int inside = s.count(white, around);
-            return inside > 0 && s.count(white, {0, 0, screenw - 1, screenh - 1}) == inside;
-        };
-    };
     ASSERT_NO_FATAL_FAILURE(pointat(200, 800));
     EXPECT_TRUE(waitfor(pointeronlyat(100, 400), 2000));
 
@@ -221,7 +243,9 @@ TEST_F(Desktop, PointerReachesTheKitInScreenPixelsClampedToTheScreen) {
 }
 
 // The kit's pointer is part of the picture, so before each look it is put at one place on
-// the screen: a virtual X server may report a stale pointer position when a window maps.
+// the screen: a virtual X server may report a stale pointer position when a window maps
+// away from the pointer. The last look moves nothing: only the window's own repaint can
+// bring the picture back.
 TEST_F(Desktop, ResizingAndExposingBringThePictureBackWhole) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
@@ -236,14 +260,11 @@ TEST_F(Desktop, ResizingAndExposingBringThePictureBackWhole) {
     ASSERT_NO_FATAL_FAILURE(resize(1000, 700));
     ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
     EXPECT_TRUE(waitfor([&](const Shown& s) { return s.scale == 1 && same(s); }, 2000));
-    { Shown d = shown(); FILE* f = fopen("/tmp/fail.ppm","wb"); fprintf(f,"P6\n%d %d\n255\n", d.shot.width, d.shot.height); fwrite(d.shot.pixels.data(),3,d.shot.pixels.size(),f); fclose(f);
-      auto now = d.screen(); int diff=0; for (size_t i=0;i<now.size();++i) if(!(now[i]==first[i])) { if(diff<5) printf("diff at %zu,%zu\n", i%640, i/640); diff++; } printf("diffs %d scale %d left %d top %d\n", diff, d.scale, d.left, d.top); }
 
     // Unmapped and mapped again, the window's contents are gone until it paints again.
     const std::string id = std::to_string(window.id);
     ASSERT_TRUE(xdotool(x, {"windowunmap", "--sync", id}));
     ASSERT_TRUE(xdotool(x, {"windowmap", "--sync", id}));
-    ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
     EXPECT_TRUE(waitfor(same, 2000));
     EXPECT_TRUE(chart.running());
 }
@@ -255,10 +276,12 @@ struct Ending {
     void (*apply)(const XServer& x, unsigned long window, Child& chart);
 };
 
-void PrintTo(const Ending& ending, std::ostream* os) { *os << ending.name; }
+void PrintTo(const Ending& ending, std::ostream* os) {
+    *os << ending.name;
+}
 
 class QuitFromTheDesktop : public Desktop, public ::testing::WithParamInterface<Ending> {
-protected:
+  protected:
     void end() { GetParam().apply(x, window.id, chart); }
 };
 
@@ -277,7 +300,7 @@ TEST_P(QuitFromTheDesktop, DuringTheHoldOfAPullOutEndsWithStatusZero) {
     // Held out 2.5 radii along its middle direction, slice 0 covers (443, 163), above the pie.
     ASSERT_TRUE(waitfor([](const Shown& s) { return s.at(443, 163) == slicecolour[0]; }, 3000))
         << "slice 0 never reached its held position";
-    pause(100);
+    pause(100);  // past that frame's hold and the tone, into the wait for a button
     end();
     EXPECT_EQ(chart.waitexit(2000), 0);
 }
@@ -285,18 +308,19 @@ TEST_P(QuitFromTheDesktop, DuringTheHoldOfAPullOutEndsWithStatusZero) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, QuitFromTheDesktop,
     ::testing::Values(
-        Ending{"CloseButton",
-               [](const XServer& x, unsigned long window, Child&) {
-                   ASSERT_TRUE(askwindowtoclose(x.display(), window));
-               }},
+        Ending{"CloseButton", [](const XServer& x, unsigned long window,
+                                 Child&) { ASSERT_TRUE(askwindowtoclose(x.display(), window)); }},
         Ending{"Interrupt", [](const XServer&, unsigned long, Child& c) { c.signal(SIGINT); }},
         Ending{"Terminate", [](const XServer&, unsigned long, Child& c) { c.signal(SIGTERM); }}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 TEST(DesktopWithoutDisplay, EndsWithStatusOne) {
     Child chart({PIECHART_PROGRAM},
-                {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                 {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}},
+                {{"DISPLAY", std::nullopt},
+                 {"WAYLAND_DISPLAY", std::nullopt},
+                 {"SDL_VIDEODRIVER", std::nullopt},
+                 {"SDL_AUDIODRIVER", "dummy"},
+                 {"LSAN_OPTIONS", desktopleaks}},
                 PIECHART_BIN_DIR);
     EXPECT_EQ(chart.waitexit(5000), 1);
 }
