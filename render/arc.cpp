@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <utility>
 
+#include "platform/kit/bresenham.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 #include "render/geometry.h"
@@ -77,38 +77,10 @@ bool inside(const Box& b, const kit::View& v) {
     return b.x1 >= v.x1 && b.x2 <= v.x2 && b.y1 >= v.y1 && b.y2 <= v.y2;
 }
 
-// Bresenham's line as the kit draws it: along the major axis from the end with the
-// smaller major coordinate, one pixel per step. Precondition: both ends on the screen.
+// Marks the pixels drwline would set for this chord. Precondition: both ends on the
+// screen.
 void markline(Point a, Point b) {
-    const int adx = a.x < b.x ? b.x - a.x : a.x - b.x;
-    const int ady = a.y < b.y ? b.y - a.y : a.y - b.y;
-    if (adx >= ady) {
-        if (b.x < a.x) std::swap(a, b);
-        const int step = b.y < a.y ? -1 : 1;
-        int d = 2 * ady - adx;
-        for (int x = a.x, y = a.y; x <= b.x; ++x) {
-            mask[y][x] = 1;
-            if (d < 0) {
-                d += 2 * ady;
-            } else {
-                d += 2 * (ady - adx);
-                y += step;
-            }
-        }
-    } else {
-        if (b.y < a.y) std::swap(a, b);
-        const int step = b.x < a.x ? -1 : 1;
-        int d = 2 * adx - ady;
-        for (int y = a.y, x = a.x; y <= b.y; ++y) {
-            mask[y][x] = 1;
-            if (d < 0) {
-                d += 2 * adx;
-            } else {
-                d += 2 * (adx - ady);
-                x += step;
-            }
-        }
-    }
+    kit::traceline(a.x, a.y, b.x, b.y, [](int x, int y) { mask[y][x] = 1; });
 }
 
 void drawspan(int color, Span s) {

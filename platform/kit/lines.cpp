@@ -1,7 +1,5 @@
 // drwline: Bresenham's line between two ends, cut to the viewport.
-#include <cstdlib>
-#include <utility>
-
+#include "platform/kit/bresenham.h"
 #include "platform/kit/internal.h"
 
 using namespace kit::detail;
@@ -12,46 +10,9 @@ namespace {
 __extension__ typedef __int128 wide;
 
 // Precondition: both ends lie in the viewport, so every pixel between them is on the
-// screen. Walks the major axis from the end with the smaller major coordinate, so both
-// end orders give the same pixels.
+// screen.
 void bresenham(std::uint8_t color, int x1, int y1, int x2, int y2) {
-    const int adx = std::abs(x2 - x1);
-    const int ady = std::abs(y2 - y1);
-    if (adx >= ady) {
-        if (x2 < x1) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const std::ptrdiff_t minor = y2 < y1 ? -kit::screenwidth : kit::screenwidth;
-        std::ptrdiff_t at = offset(x1, y1);
-        int d = 2 * ady - adx;
-        for (int i = 0; i <= adx; ++i, ++at) {
-            screenbuf[at] = color;
-            if (d < 0) {
-                d += 2 * ady;
-            } else {
-                d += 2 * (ady - adx);
-                at += minor;
-            }
-        }
-    } else {
-        if (y2 < y1) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const std::ptrdiff_t minor = x2 < x1 ? -1 : 1;
-        std::ptrdiff_t at = offset(x1, y1);
-        int d = 2 * adx - ady;
-        for (int i = 0; i <= ady; ++i, at += kit::screenwidth) {
-            screenbuf[at] = color;
-            if (d < 0) {
-                d += 2 * adx;
-            } else {
-                d += 2 * (adx - ady);
-                at += minor;
-            }
-        }
-    }
+    kit::traceline(x1, y1, x2, y2, [color](int x, int y) { screenbuf[offset(x, y)] = color; });
 }
 
 // A parameter t = num / den (den > 0) along the line, with the viewport edge that bounds
