@@ -18,6 +18,7 @@ packages=(
   console-setup-linux
   xvfb xdotool x11-apps imagemagick
   valgrind clang libclang-rt-14-dev
+  dpkg-dev file
 )
 
 setup() {
