@@ -21,12 +21,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=float-cast-overflow" >/dev/null
 cmake --build "$build"
 
-# D-Bus, which SDL reaches through its input and audio helpers, keeps a few buffers to the
-# end of the process; nothing of the program's own is excused.
-suppressions=$build/lsan.supp
-printf 'leak:libdbus-1.so\n' >"$suppressions"
-
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$suppressions
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

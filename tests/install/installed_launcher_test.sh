@@ -37,7 +37,9 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
-SDL_AUDIODRIVER=dummy PATH="$prefix/bin:$PATH" piechart &
+# In a sanitizer build the desktop's own libraries (D-Bus, the GL driver) keep allocations
+# to the end; the program's own code is leak-checked through the headless runner.
+LSAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy PATH="$prefix/bin:$PATH" piechart &
 chart=$!
 timeout 10 xdotool search --sync --onlyvisible --name '^piechart$' >/dev/null \
   || fail "the installed piechart showed no window"
