@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/shares.h"
 #include "furniture/legend.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/kit.h"
@@ -20,16 +21,11 @@ namespace {
 
 constexpr int xc = 319, yc = 239, rx = 75, ry = 30, h = 50, n = 8;
 constexpr int colors[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 100, 102, 0};
-const Label labels[8] = {"31.25000%", "10.41667%", "10.41667%", "10.41667%",
-                         " 6.25000%", " 4.16667%", "18.75000%", " 8.33333%"};
-
+// The built-in data set's shares and labels, made the way the start-up makes them.
 struct Data {
     double percent[13] = {150, 50, 50, 50, 30, 20, 90, 40};
-    Data() {
-        double s = 0.0;
-        for (int i = 0; i < n; ++i) s = percent[i] + s;
-        for (int i = 0; i < n; ++i) percent[i] = percent[i] / s;
-    }
+    Label labels[13] = {};
+    Data() { makeshares(percent, n, labels); }
     double start(int k) const {
         double ugol = 0.0;
         for (int j = 0; j < k; ++j) ugol = percent[j] + ugol;
@@ -91,7 +87,7 @@ void BM_WholePullout(benchmark::State& state) {
     mouseenter();
     diagrammawithoutpart1(d.percent, xc, yc, rx, ry, h, colors, 0, n);
     for (auto _ : state) {
-        movingleft2(d.percent, xc, yc, rx, ry, h, colors, 0, n, k, d.start(k), labels, 0, 0);
+        movingleft2(d.percent, xc, yc, rx, ry, h, colors, 0, n, k, d.start(k), d.labels, 0, 0);
         benchmark::DoNotOptimize(kit::screen());
     }
     kit::reset();
