@@ -1,6 +1,7 @@
 // The second half of function: one pixel beside the pointer decides, by its colour
 // alone, what the pointer is on.
 #include "app/presentation.h"
+#include "furniture/colour_table.h"
 #include "furniture/information.h"
 #include "furniture/legend.h"
 #include "platform/kit/kit.h"
@@ -17,23 +18,23 @@ bool inclosebox(int x, int y, int x1, int y1) {
 
 }  // namespace
 
-void eventloop(const Name* inf, const double* percent, int n, int xc, int yc, int rx, int ry,
-               int h, const int* color, const Label* percents, int x1, int y1, int x2, int y2) {
+void eventloop(const Name* inf, const double* percent, int n, int xc, int yc, int rx, int ry, int h,
+               const int* color, const Label* percents, int x1, int y1, int x2, int y2) {
     // 1 while the bar counts as shown; only a background sample takes it down, so the bar
     // is drawn once per landing on a slice, not on every pass.
     int flag = 0;
     for (;;) {
-        int i = 0, x = 0, y = 0, nn = 0;
+        int i = 0, x = 0, y = 0, nn = 0;  // nn: the button bits, 0 while none is down
         mousestatus(&x, &y, &nn);
         // Two pixels left of and above the hot spot: never one of the pointer's own.
         int pointcolor = getpoint(x - 2, y - 2);
         for (int j1 = 0; j1 < n; ++j1) {
-            if (pointcolor == color[15] && flag == 1) {
-                information(inf[j1], color[j1], color[15], x1, x2, y2, 0);
+            if (pointcolor == color[backgroundslot] && flag == 1) {
+                information(inf[j1], color[j1], color[backgroundslot], x1, x2, y2, 0);
                 flag = 0;
             } else if (color[j1] == pointcolor && flag == 0) {
                 mousehide();
-                information(inf[j1], color[j1], color[15], x1, x2, y2, 1);
+                information(inf[j1], color[j1], color[backgroundslot], x1, x2, y2, 1);
                 mouseshow();
                 flag = 1;
             }

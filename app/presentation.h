@@ -19,8 +19,8 @@ void function(const char* name, const Name* inf, double* percent, int n);
 
 // The event loop: polls the pointer and the keyboard until Esc or a press in the close
 // box, then sounds the tone and returns.
-void eventloop(const Name* inf, const double* percent, int n, int xc, int yc, int rx, int ry,
-               int h, const int* color, const Label* percents, int x1, int y1, int x2, int y2);
+void eventloop(const Name* inf, const double* percent, int n, int xc, int yc, int rx, int ry, int h,
+               const int* color, const Label* percents, int x1, int y1, int x2, int y2);
 
 // Stops the pointer and brings back vmode, the video mode in force before the start-up.
 void endpresentation(int vmode);

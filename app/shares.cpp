@@ -30,5 +30,6 @@ void makeshares(double* percent, int n, Label* percents) {
     double s = total(percent, n);
     for (int i = 0; i < n; ++i) percent[i] = percent[i] / s;
     // A whole share gives "100.00000%", ten characters: a Label holds it with its zero.
-    for (int i = 0; i < n; ++i) std::snprintf(percents[i], sizeof(Label), "%8.5f%%", percent[i] * 100.0);
+    for (int i = 0; i < n; ++i)
+        std::snprintf(percents[i], sizeof(Label), "%8.5f%%", percent[i] * 100.0);
 }

@@ -2,6 +2,7 @@
 // layout and the first picture, in the order the hardware of the original demanded.
 #include "app/presentation.h"
 #include "app/shares.h"
+#include "furniture/colour_table.h"
 #include "furniture/font_file.h"
 #include "furniture/frame.h"
 #include "furniture/legend.h"
@@ -11,7 +12,9 @@
 namespace {
 
 // Every failed check ends the program at once, with no message.
-[[noreturn]] void startupfailed() { exitprogram(1); }
+[[noreturn]] void startupfailed() {
+    exitprogram(1);
+}
 
 }  // namespace
 
@@ -31,11 +34,11 @@ void function(const char* name, const Name* inf, double* percent, int n) {
 
     int xc = maxx / 2, yc = maxy / 2, rx = 75, ry = 30, h = 50;
     // Slice i has palette index i + 1; entry 12 belongs to no slice (n <= 12).
-    int color[16] = {};
+    int color[colourtableentries] = {};
     for (int i = 0; i < slicecolours; ++i) color[i] = i + 1;
-    color[13] = 100;  // frame band
-    color[14] = 102;  // close box
-    color[15] = 0;    // background
+    color[frameslot] = 100;
+    color[closeboxslot] = 102;
+    color[backgroundslot] = 0;
     int x1 = 0, y1 = 0, x2 = maxx, y2 = maxy, w = 20;
     ramka(x1, y1, x2, y2, w, name, color);
 

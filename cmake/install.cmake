@@ -14,20 +14,12 @@ endif()
 install(TARGETS piechart-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.rk DESTINATION ${PIECHART_DATA_DESTINATION})
 
-# The icon is the pie cut from the program's own first picture, made with the runner.
-set(PIECHART_ICON ${CMAKE_BINARY_DIR}/pictures/icon.png)
-add_custom_command(
-  OUTPUT ${PIECHART_ICON}
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/make_pictures.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
-          ${CMAKE_BINARY_DIR}/pictures
-  DEPENDS piechart-headless font ${PROJECT_SOURCE_DIR}/scripts/make_pictures.sh
-  COMMENT "Making the pictures with piechart-headless"
-  VERBATIM)
-add_custom_target(icon ALL DEPENDS ${PIECHART_ICON})
-install(FILES ${PIECHART_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps
-        RENAME piechart.png)
+# The icon is the pie cut from the program's own first picture. It is committed in docs/
+# with the README's pictures, so a plain build needs neither the runner's output nor
+# ImageMagick; `cmake --build build --target pictures` remakes them all.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/icon.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME piechart.png)
 
-# `cmake --build build --target pictures` remakes the README's pictures in docs/.
 add_custom_target(pictures
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/make_pictures.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
           ${PROJECT_SOURCE_DIR}/docs

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "furniture/colour_table.h"
 #include "platform/kit/kit.h"
 
 namespace {
@@ -31,8 +32,8 @@ void closebox(int x1, int y1, int fill) {
 }  // namespace
 
 void ramka(int x1, int y1, int x2, int y2, int h, const char* name, const int* color) {
-    drwfillbox(1, color[13], x1, y1, x2, y2);
-    drwfillbox(1, color[15], x1 + h, y1 + h, x2 - h, y2 - h);
-    drwstring(1, 0, color[13], name, titlex(x1, x2, h, name), y1 + 3);
-    closebox(x1, y1, color[14]);
+    drwfillbox(1, color[frameslot], x1, y1, x2, y2);
+    drwfillbox(1, color[backgroundslot], x1 + h, y1 + h, x2 - h, y2 - h);
+    drwstring(1, 0, color[frameslot], name, titlex(x1, x2, h, name), y1 + 3);
+    closebox(x1, y1, color[closeboxslot]);
 }

@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* reason = nullptr;
     const bool ok = readfontfile(path.c_str(), &font, &reason);
 
-    const bool fits = size >= sizeof(Font) && data[0] >= 1 && data[0] <= 8 && data[1] >= 1 &&
-                      data[1] <= 16;
+    const bool fits =
+        size >= sizeof(Font) && data[0] >= 1 && data[0] <= 8 && data[1] >= 1 && data[1] <= 16;
     require(ok == fits, ok ? "accepted a record the kit cannot draw" : "refused a good record");
     if (ok) {
         require(std::memcmp(&font, data, sizeof font) == 0, "record not taken byte for byte");

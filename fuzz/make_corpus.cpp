@@ -15,10 +15,13 @@ namespace {
 
 void write(const fs::path& dir, const std::string& name, const Bytes& bytes) {
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes utf8(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes utf8(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 Bytes cut(Bytes b, std::size_t size) {
     b.resize(size);
@@ -29,12 +32,19 @@ void psfseeds(const fs::path& dir) {
     // Valid: both versions, with and without a Unicode table, with sequences, with a
     // header longer than 32 bytes, with fewer and with more glyphs than the code page.
     write(dir, "psf1-256", psf1(0x00));
-    write(dir, "psf1-512-table", psf1(0x03, {{65, {0x0041}}, {300, {0x0410, 0x0411}}, {301, {0x0401}}}));
-    write(dir, "psf1-sequences", psf1(0x06, {{66, {0x0042, 0xFFFE, 0x0041, 0x0301}}, {200, {0x2591}}}));
+    write(dir, "psf1-512-table",
+          psf1(0x03, {{65, {0x0041}}, {300, {0x0410, 0x0411}}, {301, {0x0401}}}));
+    write(dir, "psf1-sequences",
+          psf1(0x06, {{66, {0x0042, 0xFFFE, 0x0041, 0x0301}}, {200, {0x2591}}}));
     write(dir, "psf2-plain", psf2({}));
     write(dir, "psf2-table",
-          psf2({.flags = 1}, {{65, "A"}, {130, "\xD0\x90\xD0\x91"}, {131, "A\xFE" "B\xCC\x81"},
-                              {200, "\xE2\x96\x91"}, {201, "\xF0\x9F\x98\x80"}}));
+          psf2({.flags = 1}, {{65, "A"},
+                              {130, "\xD0\x90\xD0\x91"},
+                              {131,
+                               "A\xFE"
+                               "B\xCC\x81"},
+                              {200, "\xE2\x96\x91"},
+                              {201, "\xF0\x9F\x98\x80"}}));
     write(dir, "psf2-header40", psf2({.headersize = 40}));
     write(dir, "psf2-few", psf2({.length = 3}));
     write(dir, "psf2-many-table", psf2({.flags = 1, .length = 300}, {{299, "\xD1\x8F"}}));
@@ -58,7 +68,8 @@ void psfseeds(const fs::path& dir) {
     far[8] = far[9] = far[10] = far[11] = 0xFF;  // header size 2^32 - 1
     write(dir, "psf2-headersize-huge", far);
     write(dir, "psf2-truncated-header", cut(psf2({}), 20));
-    write(dir, "psf2-bad-utf8", psf2({.flags = 1}, {{65, "\xC0\x81"}, {66, "\xED\xA0\x80"}, {67, "\xE2\x96"}}));
+    write(dir, "psf2-bad-utf8",
+          psf2({.flags = 1}, {{65, "\xC0\x81"}, {66, "\xED\xA0\x80"}, {67, "\xE2\x96"}}));
     write(dir, "psf2-table-unterminated", cut(psf2({.flags = 1}), 32 + 256 * 16 + 200));
 }
 

@@ -48,19 +48,19 @@ void secondpass(double start, double end, int xc, int yc, int rx, int ry, int h,
 }  // namespace
 
 void diagrammawithoutpart1(const double* percent, int xc, int yc, int rx, int ry, int h,
-                           const int* color, int coloroflines, int k) {
-    if (k == 0) return;
+                           const int* color, int coloroflines, int count) {
+    if (count == 0) return;
     // The cut face at turn position 0 faces the viewer squarely; whatever the slices draw
     // over it covers it, and what they leave shows through the gap of missing slices.
     drwfillbox(1, color[0], xc, yc, xc + rx, yc + h);
     drwbox(1, coloroflines, xc, yc, xc + rx, yc + h);
 
     double s = 0.0;
-    for (int i = 0; i < k; ++i) s = percent[i] + s;
+    for (int i = 0; i < count; ++i) s = percent[i] + s;
 
     if (2 * s >= 1) pie::leftsilhouette(pie::scratchfill, xc, yc, rx, h);
     double ugol = 0.0;
-    for (int i = 0; i < k; ++i) {
+    for (int i = 0; i < count; ++i) {
         firstpass(ugol, percent[i] + ugol, xc, yc, rx, ry, h, color[i]);
         ugol = percent[i] + ugol;
     }
@@ -69,12 +69,12 @@ void diagrammawithoutpart1(const double* percent, int xc, int yc, int rx, int ry
     // cut face at the end of the drawn part turns towards the viewer.
     if (0.5 < 2 * s && 2 * s < 1.5) {
         endfaceedges(pie::scratchfill, s, xc, yc, rx, ry, h);
-        fillarea(xc - 1, yc + h / 2, pie::scratchfill, color[k - 1]);
+        fillarea(xc - 1, yc + h / 2, pie::scratchfill, color[count - 1]);
         endfaceedges(coloroflines, s, xc, yc, rx, ry, h);
     }
 
     ugol = 0.0;
-    for (int i = 0; i < k; ++i) {
+    for (int i = 0; i < count; ++i) {
         secondpass(ugol, percent[i] + ugol, xc, yc, rx, ry, h, color[i], coloroflines);
         ugol = percent[i] + ugol;
     }

@@ -1,15 +1,13 @@
 #include "render/pullout.h"
 
 #include <cmath>
-#include <cstdlib>
 
+#include "furniture/colour_table.h"
 #include "platform/kit/kit.h"
 #include "render/detached_slice.h"
 #include "render/geometry.h"
 #include "render/pie_body.h"
 #include "render/trailing_slices.h"
-
-void* (*pulloutallocator)(std::size_t bytes) = std::malloc;
 
 namespace {
 
@@ -30,7 +28,7 @@ void animationframe(const Pullout& p, double i) {
     const double m = (p.percent[p.k] + 2.0 * p.ugol) * pie::pi;
     const int cx = pie::trunc(std::cos(m) * (p.rx * i) + p.xc);
     const int cy = pie::trunc(p.yc - std::sin(m) * (p.ry * i));
-    drwfillbox(1, p.color[15], 0, 0, maxx, maxy);
+    drwfillbox(1, p.color[backgroundslot], 0, 0, maxx, maxy);
     blkput(1, p.xc - p.rx - 1, p.yc - p.ry - 1, p.block);
     part(p.ugol, p.percent[p.k], cx, cy, p.rx, p.ry, p.h, p.color[p.k]);
     showframe();
@@ -44,7 +42,7 @@ void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h, c
     mousehide();
     // The cleared area reaches rx - ry rows above the pie, with no margin: the pie is
     // redrawn into it without slice k.
-    drwfillbox(1, color[15], xc - rx, yc - rx, xc + rx, yc + ry + h);
+    drwfillbox(1, color[backgroundslot], xc - rx, yc - rx, xc + rx, yc + ry + h);
     diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, coloroflines, k);
     diagrammawithoutpart2(percent, xc, yc, rx, ry, h, color, coloroflines, n, k);
 
@@ -52,7 +50,7 @@ void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h, c
     const int bx1 = xc - rx - 1, by1 = yc - ry - 1, bx2 = xc + rx + 1, by2 = yc + ry + h + 1;
     const std::size_t bytes =
         sizeof(RasterBlock) + static_cast<std::size_t>(2 * rx + 3) * (2 * ry + h + 3);
-    auto* blkdata1 = static_cast<RasterBlock*>(pulloutallocator(bytes));
+    auto* blkdata1 = static_cast<RasterBlock*>(blockalloc(bytes));
     if (blkdata1 == nullptr) return;  // no animation; the pointer stays hidden
     blkget(bx1, by1, bx2, by2, blkdata1);
 
@@ -65,16 +63,16 @@ void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h, c
 
     // The first poll with any button down ends the hold, even the button of the press
     // that started the pull-out, wherever the pointer is.
-    int x = 0, y = 0, nn = 0;
+    int x = 0, y = 0, nn = 0;  // nn: the button bits, 0 while none is down
     do {
         mousestatus(&x, &y, &nn);
     } while (nn == 0);
     mousehide();
 
     for (double i = 2.5; i >= -0.05; i = i - 0.5) animationframe(p, i);
-    drwfillbox(1, color[15], bx1, by1, bx2, by2);
+    drwfillbox(1, color[backgroundslot], bx1, by1, bx2, by2);
     beep();
     diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, coloroflines, n);
-    std::free(blkdata1);
+    blockfree(blkdata1);
     mouseshow();
 }

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The piece begins where slice k ends, at turn position s; U = 2 s says where the gap
-// left by slice k closes. This scratch frame (silhouettes, rim, the edges at s) holds the
+// The piece begins where the slice left out ends, at turn position s; U = 2 s says where the gap
+// left by that slice closes. This scratch frame (silhouettes, rim, the edges at s) holds the
 // wall fills; the final frame differs at U = 1.5 exactly, where the face is edge-on.
 void scratchframe(int c, double s, double U, int xc, int yc, int rx, int ry, int h) {
     pie::rightsilhouette(c, xc, yc, rx, h);
@@ -43,12 +43,12 @@ void startface(int c, double s, int xc, int yc, int rx, int ry, int h, int fill)
 }  // namespace
 
 void diagrammawithoutpart2(const double* percent, int xc, int yc, int rx, int ry, int h,
-                           const int* color, int coloroflines, int n, int k) {
+                           const int* color, int coloroflines, int n, int leftout) {
     constexpr int scratch = pie::scratchfill;
-    if (k >= n - 1) return;  // slice k is the last: nothing follows it
+    if (leftout >= n - 1) return;  // the slice left out is the last: nothing follows it
 
     double ugol = 0.0;
-    for (int i = 0; i <= k; ++i) ugol = percent[i] + ugol;
+    for (int i = 0; i <= leftout; ++i) ugol = percent[i] + ugol;
     const double s = ugol;
     const double U = 2 * s;
 
@@ -56,7 +56,7 @@ void diagrammawithoutpart2(const double* percent, int xc, int yc, int rx, int ry
 
     // Top faces, and the vertical edges where a slice starts on the front wall.
     ugol = s;
-    for (int i = k + 1; i <= n - 1; ++i) {
+    for (int i = leftout + 1; i <= n - 1; ++i) {
         const double S = 2 * ugol;
         const double E = 2 * (percent[i] + ugol);
         myfillsector(S, E, rx, ry, xc, yc, color[i], scratch);
@@ -66,7 +66,7 @@ void diagrammawithoutpart2(const double* percent, int xc, int yc, int rx, int ry
 
     // Wall pieces, each seeded just right of its own left end.
     ugol = s;
-    for (int i = k + 1; i <= n - 1; ++i) {
+    for (int i = leftout + 1; i <= n - 1; ++i) {
         const double S = 2 * ugol;
         const double E = 2 * (percent[i] + ugol);
         if (S > 1) {
@@ -78,21 +78,21 @@ void diagrammawithoutpart2(const double* percent, int xc, int yc, int rx, int ry
     }
 
     // The cut face at s, when it turns to the viewer.
-    if (U >= 1.5) fillarea(xc + 1, yc + h / 2, scratch, color[k + 1]);
+    if (U >= 1.5) fillarea(xc + 1, yc + h / 2, scratch, color[leftout + 1]);
     const pie::Point top = pie::toppoint(s, xc, yc, rx, ry);
     if (U < 0.5) {
         // Only its part above the centre shows, through the gap: the triangle between
         // the two top radii and the vertical from the top point at s.
         drwline(1, scratch, top.x, top.y, top.x, yc);
         fillarea(pie::trunc(xc + rx * std::cos(U * pie::pi) - 1),
-                 pie::trunc(yc - ry * std::sin(U * pie::pi) / 2), scratch, color[k + 1]);
+                 pie::trunc(yc - ry * std::sin(U * pie::pi) / 2), scratch, color[leftout + 1]);
     }
-    if (U > 1.5) startface(coloroflines, s, xc, yc, rx, ry, h, color[k + 1]);
+    if (U > 1.5) startface(coloroflines, s, xc, yc, rx, ry, h, color[leftout + 1]);
 
     // Second pass: top faces again with their final outline, the edges at the slices'
     // ends (each the edge at the next one's start) and the frame.
     ugol = s;
-    for (int i = k + 1; i <= n - 1; ++i) {
+    for (int i = leftout + 1; i <= n - 1; ++i) {
         const double S = 2 * ugol;
         const double E = 2 * (percent[i] + ugol);
         myfillsector(S, E, rx, ry, xc, yc, color[i], coloroflines);

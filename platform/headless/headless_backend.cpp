@@ -46,19 +46,27 @@ void HeadlessBackend::pollpointer() {
 void HeadlessBackend::run(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
     switch (command.kind) {
-    case Kind::move:
-        kit::pointermoved(std::clamp(command.a, 0, kit::screenwidth - 1),
-                          std::clamp(command.b, 0, kit::screenheight - 1));
-        break;
-    case Kind::press: kit::pointerbuttons(command.a); break;
-    case Kind::release: kit::pointerbuttons(0); break;
-    case Kind::key: keys_.push_back(command.a); break;
-    case Kind::shot:
-        if (!writeindexedpng(command.file, kit::screen(), kit::screenwidth, kit::screenheight)) {
-            fail(statuswritefailed, "cannot write " + command.file);
-        }
-        break;
-    case Kind::polls: break;
+        case Kind::move:
+            kit::pointermoved(std::clamp(command.a, 0, kit::screenwidth - 1),
+                              std::clamp(command.b, 0, kit::screenheight - 1));
+            break;
+        case Kind::press:
+            kit::pointerbuttons(command.a);
+            break;
+        case Kind::release:
+            kit::pointerbuttons(0);
+            break;
+        case Kind::key:
+            keys_.push_back(command.a);
+            break;
+        case Kind::shot:
+            if (!writeindexedpng(command.file, kit::screen(), kit::screenwidth,
+                                 kit::screenheight)) {
+                fail(statuswritefailed, "cannot write " + command.file);
+            }
+            break;
+        case Kind::polls:
+            break;
     }
 }
 

@@ -12,15 +12,16 @@
 #include "platform/kit/backend.h"
 
 struct HeadlessOptions {
-    bool adapter = true;      // --adapter none clears it
-    int videomemorykb = 1024; // --video-memory KB
-    bool mouse = true;        // --no-mouse clears it
-    std::string framesdir;    // --frames DIR, empty: frames are not kept
-    std::FILE* log = nullptr; // --log FILE, nullptr: no log
+    bool adapter = true;       // --adapter none clears it
+    int videomemorykb = 1024;  // --video-memory KB
+    bool mouse = true;         // --no-mouse clears it
+    std::string framesdir;     // --frames DIR, empty: frames are not kept
+    std::FILE* log = nullptr;  // --log FILE, nullptr: no log
+    bool blockmemory = true;   // --no-block-memory clears it: every block request fails
 };
 
 class HeadlessBackend : public kit::Backend {
-public:
+  public:
     HeadlessBackend(HeadlessOptions options, std::vector<ScriptCommand> script);
 
     int adapter() override { return options_.adapter ? 1 : 0; }
@@ -40,10 +41,14 @@ public:
     void toneoff() override { note("nosound"); }
     void wait(int ms) override { note("delay " + std::to_string(ms)); }
 
+    void* blockmemory(std::size_t bytes) override {
+        return options_.blockmemory ? Backend::blockmemory(bytes) : nullptr;
+    }
+
     void frame() override;
     void exiting(int status) override;
 
-private:
+  private:
     void note(const std::string& line);
     void run(const ScriptCommand& command);
     [[noreturn]] void fail(int status, const std::string& message);
@@ -58,6 +63,6 @@ private:
 };
 
 // Exit statuses of the runner's own, beside the program's 0 and 1.
-inline constexpr int statusbadscript = 2;  // malformed script or arguments
-inline constexpr int statusranout = 3;     // the script ran out while the program polls
-inline constexpr int statuswritefailed = 4; // a shot or frame could not be written
+inline constexpr int statusbadscript = 2;    // malformed script or arguments
+inline constexpr int statusranout = 3;       // the script ran out while the program polls
+inline constexpr int statuswritefailed = 4;  // a shot or frame could not be written

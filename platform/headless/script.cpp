@@ -19,7 +19,8 @@ bool parseline(const std::vector<std::string>& w, ScriptCommand* c, std::string*
     std::size_t args = w.size() - 1;
     auto number = [&](std::size_t i, int lo, int hi, int* v) {
         if (parseint(w[i], v) && *v >= lo && *v <= hi) return true;
-        *why = "'" + w[i] + "' is not a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+        *why = "'" + w[i] + "' is not a number from " + std::to_string(lo) + " to " +
+               std::to_string(hi);
         return false;
     };
     constexpr int big = 1 << 30;
@@ -61,7 +62,8 @@ bool parseint(const std::string& token, int* value) {
     return ec == std::errc() && stop == end && !token.empty();
 }
 
-bool parsescript(const std::string& text, std::vector<ScriptCommand>* commands, std::string* error) {
+bool parsescript(const std::string& text, std::vector<ScriptCommand>* commands,
+                 std::string* error) {
     std::istringstream in(text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {

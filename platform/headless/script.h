@@ -14,8 +14,8 @@
 struct ScriptCommand {
     enum class Kind { move, press, release, key, polls, shot };
     Kind kind = Kind::release;
-    int a = 0, b = 0;   // move: x, y; press: bits; key: code; polls: count
-    std::string file;   // shot
+    int a = 0, b = 0;  // move: x, y; press: bits; key: code; polls: count
+    std::string file;  // shot
 };
 
 // Parses the whole script; on the first malformed line returns false with

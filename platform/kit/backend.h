@@ -3,19 +3,21 @@
 // input in, switches the tone, waits, and shows or saves the screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace kit {
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // The hardware the start-up checks for.
-    virtual int adapter() { return 1; }          // whichvga: 0 = no usable adapter
-    virtual int videomemorykb() { return 1024; }  // whichmem
-    virtual bool pointerdriver() { return true; } // whichmouse
-    virtual int currentmode() { return 3; }       // videomodeget: DOS starts in text mode 3
+    virtual int adapter() { return 1; }            // whichvga: 0 = no usable adapter
+    virtual int videomemorykb() { return 1024; }   // whichmem
+    virtual bool pointerdriver() { return true; }  // whichmouse
+    virtual int currentmode() { return 3; }        // videomodeget: DOS starts in text mode 3
 
     // res640 has switched to the graphics mode (the kit has cleared its screen).
     virtual void graphicsmode() {}
@@ -37,6 +39,10 @@ public:
     virtual void toneon(int /*hz*/) {}
     virtual void toneoff() {}
     virtual void wait(int /*ms*/) {}
+
+    // Memory for a screen block (blockalloc): the machine's heap, unless a backend has
+    // none to give and answers nullptr.
+    virtual void* blockmemory(std::size_t bytes) { return std::malloc(bytes); }
 
     // One animation frame is complete (showframe).
     virtual void frame() {}

@@ -1,10 +1,19 @@
 // blkget and blkput: screen rectangles saved to and put back from a RasterBlock.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/kit/internal.h"
 
 using namespace kit::detail;
+
+void* blockalloc(std::size_t bytes) {
+    return backend->blockmemory(bytes);
+}
+
+void blockfree(void* block) {
+    std::free(block);
+}
 
 void blkget(int x1, int y1, int x2, int y2, RasterBlock* block) {
     if (!(x1 <= x2 && y1 <= y2 && inview(x1, y1) && inview(x2, y2))) {

@@ -10,6 +10,7 @@
 // any other mode draws nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Largest x and y of the graphics mode: 639 and 479 once res640 has run, 0 before.
@@ -63,6 +64,11 @@ void fillarea(int x, int y, int border, int fill);
 // offscreencolor, a colour the program never draws.
 int getpoint(int x, int y);
 inline constexpr int offscreencolor = 255;
+
+// Memory for a block of this many bytes, or nullptr when the machine has none left;
+// blockfree gives it back (nullptr is allowed).
+void* blockalloc(std::size_t bytes);
+void blockfree(void* block);
 
 void blkget(int x1, int y1, int x2, int y2, RasterBlock* block);
 void blkput(int mode, int x, int y, const RasterBlock* block);

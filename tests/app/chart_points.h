@@ -25,7 +25,9 @@ inline Point slicepoint(int i) {
 }
 
 // The hot spot whose sample point is p.
-inline Point sampling(Point p) { return {p.x + 2, p.y + 2}; }
+inline Point sampling(Point p) {
+    return {p.x + 2, p.y + 2};
+}
 
 // A background pixel of the inner area, away from the pie, the legend and the bar.
 inline constexpr Point background = {100, 300};

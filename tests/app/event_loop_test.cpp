@@ -33,10 +33,10 @@ std::vector<std::string> tail(const HeadlessRun& run, std::size_t n) {
 
 TEST(EventLoop, BarFollowsTheFlagTable) {
     const Point slice0 = sampling(slicepoint(0)), slice1 = sampling(slicepoint(1));
-    HeadlessRun run = runheadless(moveto(slice0) + "polls 2\nshot onslice.png\n" +
-                                  moveto(slice1) + "polls 2\nshot otherslice.png\n" +
-                                  moveto(sampling(background)) + "polls 2\nshot background.png\n" +
-                                  moveto(slice1) + "polls 2\nshot afterbackground.png\nkey 27\n");
+    HeadlessRun run = runheadless(moveto(slice0) + "polls 2\nshot onslice.png\n" + moveto(slice1) +
+                                  "polls 2\nshot otherslice.png\n" + moveto(sampling(background)) +
+                                  "polls 2\nshot background.png\n" + moveto(slice1) +
+                                  "polls 2\nshot afterbackground.png\nkey 27\n");
     ASSERT_EQ(run.status, 0) << run.errors;
 
     IndexedImage onslice = shot(run, "onslice.png");
@@ -57,9 +57,9 @@ TEST(EventLoop, CloseBoxCountsOnlyInsideItsOutline) {
         int x, y;
         bool quits;
     } cases[] = {
-        {3, 10, false},  {18, 10, false}, {10, 3, false},  {10, 18, false},
-        {3, 3, false},   {18, 18, false}, {4, 10, true},   {17, 10, true},
-        {10, 4, true},   {10, 17, true},  {4, 4, true},    {17, 17, true},
+        {3, 10, false}, {18, 10, false}, {10, 3, false}, {10, 18, false},
+        {3, 3, false},  {18, 18, false}, {4, 10, true},  {17, 10, true},
+        {10, 4, true},  {10, 17, true},  {4, 4, true},   {17, 17, true},
     };
     for (const Case& c : cases) {
         HeadlessRun run = runheadless(moveto({c.x, c.y}) + "press\npolls 3\n");
@@ -81,7 +81,8 @@ TEST(EventLoop, PressOnNeitherSliceNorCloseBoxDoesNothing) {
         {"background", sampling(background), 0},
     };
     for (const Case& c : cases) {
-        HeadlessRun run = runheadless("shot before.png\n" + moveto(c.hot) + "press\npolls 3\nshot after.png\n");
+        HeadlessRun run =
+            runheadless("shot before.png\n" + moveto(c.hot) + "press\npolls 3\nshot after.png\n");
         EXPECT_EQ(run.status, 3) << c.what;
         EXPECT_EQ(shot(run, "before.png").at(c.hot.x - 2, c.hot.y - 2), c.colour) << c.what;
         EXPECT_EQ(countlines(run, "sound 700"), 0) << c.what;
@@ -110,7 +111,8 @@ TEST(EventLoop, ReadsOneKeyAPassAndIgnoresAllButEsc) {
 }
 
 TEST(EventLoop, BothWaysOutSoundTheToneOnceThenStopThePointerThenRestoreTheMode) {
-    for (const std::string& script : {std::string("key 27\n"), std::string("move 10 10\npress\n")}) {
+    for (const std::string& script :
+         {std::string("key 27\n"), std::string("move 10 10\npress\n")}) {
         HeadlessRun run = runheadless(script);
         EXPECT_EQ(run.status, 0) << script << run.errors;
         EXPECT_EQ(countlines(run, "sound 700"), 1) << script;
@@ -127,8 +129,8 @@ TEST(EventLoop, AnyButtonQuitsInTheCloseBoxAndPullsASliceOut) {
 
         // The press pulls slice 0 out; the button still held at the pull-out's first poll
         // sends it straight back, and the Esc queued meanwhile is read after it returns.
-        HeadlessRun pull = runheadless(moveto(sampling(slicepoint(0))) + "press " + std::to_string(bits) +
-                                       "\npolls 1\nkey 27\npolls 2\n");
+        HeadlessRun pull = runheadless(moveto(sampling(slicepoint(0))) + "press " +
+                                       std::to_string(bits) + "\npolls 1\nkey 27\npolls 2\n");
         EXPECT_EQ(pull.status, 0) << pull.errors;
         EXPECT_EQ(pull.frames.size(), 12u) << "button bits " << bits;
         EXPECT_EQ(countlines(pull, "sound 700"), 3) << "out, back and the way out";
@@ -136,9 +138,11 @@ TEST(EventLoop, AnyButtonQuitsInTheCloseBoxAndPullsASliceOut) {
 }
 
 TEST(EventLoop, PullOutKeepsTheWindowAndLeavesTheLegendRedrawn) {
-    HeadlessRun run = runheadless(moveto(sampling(slicepoint(3))) + "press\npolls 1\nrelease\npolls 1\n"
-                                  "press\npolls 1\nrelease\n" + moveto(sampling(background)) +
-                                  "polls 1\nshot after.png\nkey 27\n");
+    HeadlessRun run =
+        runheadless(moveto(sampling(slicepoint(3))) +
+                    "press\npolls 1\nrelease\npolls 1\n"
+                    "press\npolls 1\nrelease\n" +
+                    moveto(sampling(background)) + "polls 1\nshot after.png\nkey 27\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.frames.size(), 12u);
     for (const std::string& path : run.frames) {
@@ -160,9 +164,10 @@ TEST(EventLoop, PullOutKeepsTheWindowAndLeavesTheLegendRedrawn) {
 
 TEST(EventLoop, PullOutWithoutMemoryLetsTheLoopGoOn) {
     Point slice0 = slicepoint(0);
-    HeadlessRun run = runheadless(moveto(sampling(slice0)) + "press\npolls 1\nrelease\n" +
-                                  moveto(sampling(background)) + "polls 1\nshot after.png\nkey 27\n",
-                                  {"--no-block-memory"});
+    HeadlessRun run =
+        runheadless(moveto(sampling(slice0)) + "press\npolls 1\nrelease\n" +
+                        moveto(sampling(background)) + "polls 1\nshot after.png\nkey 27\n",
+                    {"--no-block-memory"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(run.frames.empty());
     EXPECT_EQ(countlines(run, "sound 700"), 1) << "only the way out";
@@ -189,16 +194,19 @@ TEST(Runner, MalformedScriptIsRefusedBeforeTheProgramStarts) {
 // In-process: the bar, once shown, is not drawn again while the pointer stays on the
 // slice. A mark painted into the bar between two polls survives the passes after it.
 class Steps : public kit::Backend {
-public:
+  public:
     std::vector<std::function<void()>> steps;  // one per mousestatus call, then one Esc
     std::size_t polls = 0;
     bool esc = false;
 
     void pollpointer() override {
-        if (polls < steps.size()) steps[polls]();
-        else if (polls == steps.size()) esc = true;
+        if (polls < steps.size())
+            steps[polls]();
+        else if (polls == steps.size())
+            esc = true;
         // A loop that goes on past its Esc would never give control back.
-        else if (polls > steps.size() + 100) throw std::runtime_error("the loop went on after Esc");
+        else if (polls > steps.size() + 100)
+            throw std::runtime_error("the loop went on after Esc");
         ++polls;
     }
     bool keywaiting() override { return esc; }
@@ -220,7 +228,9 @@ TEST(EventLoopInProcess, BarIsDrawnOnceWhileThePointerRests) {
             before = kit::pixel(610, 450);
             drwfillbox(1, 50, 600, 445, 615, 455);
         },
-        [] {}, [] {}, [] {},
+        [] {},
+        [] {},
+        [] {},
         [&] { after = kit::pixel(610, 450); },
     };
     kit::reset(&backend);

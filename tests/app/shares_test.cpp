@@ -1,11 +1,11 @@
+#include "app/shares.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
-
-#include "app/shares.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ TEST(Shares, BuiltInValuesGiveTheirSharesAndNineCharacterLabels) {
     makeshares(percent, 8, percents);
 
     const double shares[8] = {0.3125, 50 / 480.0, 50 / 480.0, 50 / 480.0,
-                              0.0625, 20 / 480.0, 0.1875, 40 / 480.0};
+                              0.0625, 20 / 480.0, 0.1875,     40 / 480.0};
     const char* labels[8] = {"31.25000%", "10.41667%", "10.41667%", "10.41667%",
                              " 6.25000%", " 4.16667%", "18.75000%", " 8.33333%"};
     for (int i = 0; i < 8; ++i) {
@@ -66,7 +66,10 @@ TEST(Shares, DataSetsThatCannotBecomeSharesAreRefused) {
         {"a zero among others", {0, 2}, 2, true},
         {"no slices", {1}, 0, false},
         {"negative count", {1}, -1, false},
-        {"thirteen slices, one more than the colours", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 13, false},
+        {"thirteen slices, one more than the colours",
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         13,
+         false},
         {"negative value", {5, -1}, 2, false},
         {"not a number", {1, nan}, 2, false},
         {"infinite value", {1, inf}, 2, false},

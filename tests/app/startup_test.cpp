@@ -48,8 +48,9 @@ TEST(Startup, HalfAMegabyteOfVideoMemoryIsEnough) {
 TEST(Startup, EscAtOnceGoesThroughEveryStageInOrder) {
     HeadlessRun run = runheadless("key 27\n");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_THAT(loglines(run), ElementsAre("res640", "mouseenter", "getch 27", "sound 700", "delay 40",
-                                           "nosound", "mouseexit", "videomodeset 3", "exit 0"));
+    EXPECT_THAT(loglines(run),
+                ElementsAre("res640", "mouseenter", "getch 27", "sound 700", "delay 40", "nosound",
+                            "mouseexit", "videomodeset 3", "exit 0"));
 }
 
 TEST(Startup, MissingFontEndsInTheGraphicsModeWithoutRestoringIt) {
@@ -106,7 +107,7 @@ TEST(Startup, FirstPictureHasWindowLegendPieAndPointer) {
 // A backend that says on stderr what the start-up did, so a death test's matcher can
 // tell how far it got and what the screen held when the program ended.
 class Witness : public kit::Backend {
-public:
+  public:
     bool mouse = true;
     bool pointerdriver() override { return mouse; }
     void graphicsmode() override { std::fputs("[graphics mode set]\n", stderr); }
@@ -146,7 +147,8 @@ TEST(StartupDeathTest, RefusedDataSetsNeverSetTheGraphicsMode) {
     witness.mouse = false;
     kit::reset(&witness);
     double values[13] = {1, 2, 3};
-    EXPECT_EXIT(function("t", testnames, values, 3), ExitedWithCode(1), HasSubstr("graphics mode set"));
+    EXPECT_EXIT(function("t", testnames, values, 3), ExitedWithCode(1),
+                HasSubstr("graphics mode set"));
 }
 
 TEST(StartupDeathTest, NoPointerDriverLeavesTheFirstPictureOnScreen) {

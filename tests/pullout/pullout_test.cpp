@@ -30,6 +30,7 @@ class RecordingBackend : public kit::Backend {
     std::vector<Screen> frames, tones, polls;
     int idlepolls = 0;
     int buttons = 1;
+    void* (*allocator)(std::size_t) = std::malloc;  // where the block's memory comes from
 
     void pollpointer() override {
         events.push_back("poll");
@@ -42,6 +43,7 @@ class RecordingBackend : public kit::Backend {
     }
     void wait(int ms) override { events.push_back("delay " + std::to_string(ms)); }
     void toneoff() override { events.push_back("nosound"); }
+    void* blockmemory(std::size_t bytes) override { return allocator(bytes); }
     void frame() override {
         events.push_back("frame");
         frames.push_back(copy());
@@ -88,10 +90,9 @@ class PulloutTest : public PieTest {
         font.height = 16;
         for (auto& row : font.data) row = 0xFF;
         fontset(&font);
-        pulloutallocator = countingallocator;
+        backend.allocator = countingallocator;
         askedbytes = 0;
     }
-    void TearDown() override { pulloutallocator = std::malloc; }
 
     static void startpointer(int px, int py) {
         mousecursordefault();
@@ -222,7 +223,7 @@ TEST_F(PulloutTest, AnyButtonAnywhereEndsTheHold) {
 // No memory for the block: the pie stays drawn without the slice in the cleared area,
 // and nothing more happens: no frame, no tone, no poll, and the pointer stays hidden.
 TEST_F(PulloutTest, WithoutBlockMemoryItStopsBeforeTheAnimation) {
-    pulloutallocator = noallocator;
+    backend.allocator = noallocator;
     paintview(50);
     startpointer(500, 400);
     pullout(0);

@@ -115,7 +115,7 @@ char processstate(pid_t pid) {
 }
 
 class Runner {
-public:
+  public:
     pid_t pid = -1;
     std::optional<int> status;
 
@@ -155,7 +155,8 @@ bool takeshot(const fs::path& pipe, const fs::path& file, Runner& runner) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
         // A pipe reports hang-up only once a writer has come and gone.
-        else if ((p.revents & POLLHUP) && n == 0) done = true;
+        else if ((p.revents & POLLHUP) && n == 0)
+            done = true;
     }
     close(fd);
     std::ofstream(file, std::ios::binary) << bytes;
@@ -204,12 +205,18 @@ bool parse(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasvalue = i + 1 < argc;
-        if (arg == "--pullouts" && hasvalue) o->pullouts = std::atoi(argv[++i]);
-        else if (arg == "--rss-slack-kb" && hasvalue) o->rssslackkb = std::atol(argv[++i]);
-        else if (arg == "--no-rss-check") o->rsscheck = false;
-        else if (arg == "--keep") o->keep = true;
-        else if (arg == "--runner" && hasvalue) o->runner = argv[++i];
-        else return false;
+        if (arg == "--pullouts" && hasvalue)
+            o->pullouts = std::atoi(argv[++i]);
+        else if (arg == "--rss-slack-kb" && hasvalue)
+            o->rssslackkb = std::atol(argv[++i]);
+        else if (arg == "--no-rss-check")
+            o->rsscheck = false;
+        else if (arg == "--keep")
+            o->keep = true;
+        else if (arg == "--runner" && hasvalue)
+            o->runner = argv[++i];
+        else
+            return false;
     }
     return o->pullouts >= 1;
 }
@@ -243,8 +250,8 @@ int main(int argc, char** argv) {
     runner.pid = fork();
     if (runner.pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
-        execl(options.runner.c_str(), options.runner.c_str(), "--frames", "frames", "--log", "soak.log",
-              "soak.script", static_cast<char*>(nullptr));
+        execl(options.runner.c_str(), options.runner.c_str(), "--frames", "frames", "--log",
+              "soak.log", "soak.script", static_cast<char*>(nullptr));
         _exit(127);
     }
     std::atomic<bool> ended{false};
@@ -285,22 +292,27 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < measured.size(); ++i)
         std::printf("after %5d pull-outs: VmRSS %6ld kB  VmHWM %6ld kB\n", marks[i],
                     measured[i].rsskb, measured[i].hwmkb);
-    std::printf("frames checked %d of %d, unreadable %d, with colour 20 or 21: %d", framecheck.checked,
-                framesperpullout * options.pullouts, framecheck.unreadable, framecheck.withscratch);
+    std::printf("frames checked %d of %d, unreadable %d, with colour 20 or 21: %d",
+                framecheck.checked, framesperpullout * options.pullouts, framecheck.unreadable,
+                framecheck.withscratch);
     if (framecheck.withscratch) std::printf(" (first: frame %d)", framecheck.firstwithscratch);
-    std::printf("\nscreens at the marks with colour 20 or 21 (or unreadable): %d\n", shotswithscratch);
+    std::printf("\nscreens at the marks with colour 20 or 21 (or unreadable): %d\n",
+                shotswithscratch);
 
     ok = ok && runner.status == 0 && measured.size() == marks.size();
     ok = ok && framecheck.checked == framesperpullout * options.pullouts;
     ok = ok && framecheck.unreadable == 0 && framecheck.withscratch == 0 && shotswithscratch == 0;
     if (ok && measured.size() >= 2) {
         const long growth = measured.back().rsskb - measured.front().rsskb;
-        std::printf("VmRSS growth from pull-out %d to %d: %ld kB (allowed %ld kB%s)\n", marks.front(),
-                    marks.back(), growth, options.rssslackkb, options.rsscheck ? "" : ", not checked");
+        std::printf("VmRSS growth from pull-out %d to %d: %ld kB (allowed %ld kB%s)\n",
+                    marks.front(), marks.back(), growth, options.rssslackkb,
+                    options.rsscheck ? "" : ", not checked");
         ok = ok && (!options.rsscheck || growth <= options.rssslackkb);
     }
-    if (options.keep) std::printf("kept %s\n", dir.c_str());
-    else fs::remove_all(dir);
+    if (options.keep)
+        std::printf("kept %s\n", dir.c_str());
+    else
+        fs::remove_all(dir);
     std::printf("%s\n", ok ? "soak passed" : "soak FAILED");
     return ok ? 0 : 1;
 }

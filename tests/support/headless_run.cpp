@@ -29,7 +29,7 @@ std::string readfile(const fs::path& path) {
 // One folder per test program holds every run's folder. Only the process that made it
 // removes it: a death-test child that exits through the same static destructors must not.
 class RunFolders {
-public:
+  public:
     ~RunFolders() {
         if (root_.empty() || getpid() != owner_ || std::getenv("PIECHART_KEEP_RUNS")) return;
         std::error_code ignored;
@@ -48,7 +48,7 @@ public:
         return dir;
     }
 
-private:
+  private:
     fs::path root_;
     pid_t owner_ = 0;
     int count_ = 0;
@@ -130,4 +130,6 @@ std::vector<std::string> loglines(const HeadlessRun& run) {
     return lines;
 }
 
-const char* fontfilepath() { return PIECHART_FONT_FILE; }
+const char* fontfilepath() {
+    return PIECHART_FONT_FILE;
+}

@@ -43,7 +43,8 @@ bool readindexedpng(const std::string& path, IndexedImage* out) {
         out->height = height;
         out->pixels.resize(static_cast<std::size_t>(width) * height);
         for (int y = 0; y < height; ++y) {
-            std::copy(rows[y], rows[y] + width, out->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+            std::copy(rows[y], rows[y] + width,
+                      out->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
         }
     }
     png_destroy_read_struct(&png, &info, nullptr);

@@ -14,7 +14,6 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/kit/kit_state.h"
-#include "render/pullout.h"
 
 namespace {
 
@@ -27,14 +26,11 @@ constexpr const char* usage =
     std::exit(statusbadscript);
 }
 
-void* nomemory(std::size_t) { return nullptr; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
     HeadlessOptions options;
     std::string logpath, scriptpath;
-    bool blockmemory = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -49,11 +45,12 @@ int main(int argc, char** argv) {
             if (value() != "none") refuse("--adapter takes only 'none'");
             options.adapter = false;
         } else if (arg == "--video-memory") {
-            if (!parseint(value(), &options.videomemorykb)) refuse("--video-memory takes a number of KB");
+            if (!parseint(value(), &options.videomemorykb))
+                refuse("--video-memory takes a number of KB");
         } else if (arg == "--no-mouse") {
             options.mouse = false;
         } else if (arg == "--no-block-memory") {
-            blockmemory = false;
+            options.blockmemory = false;
         } else if (arg.starts_with("-") || !scriptpath.empty()) {
             refuse("unexpected argument '" + arg + "'");
         } else {
@@ -78,7 +75,6 @@ int main(int argc, char** argv) {
     if (!logpath.empty() && !(options.log = std::fopen(logpath.c_str(), "w"))) {
         refuse("cannot write " + logpath);
     }
-    if (!blockmemory) pulloutallocator = nomemory;
 
     HeadlessBackend backend(std::move(options), std::move(script));
     kit::reset(&backend);

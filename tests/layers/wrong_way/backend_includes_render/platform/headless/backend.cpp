@@ -1,0 +1,2 @@
+#include "platform/kit/kit.h"
+#include "render/pullout.h"

@@ -1,0 +1,2 @@
+#include "platform/kit/kit.h"
+#include "app/presentation.h"
