@@ -17,7 +17,7 @@ packages=(
   libpng-dev zlib1g-dev libsdl2-dev
   console-setup-linux
   xvfb xdotool x11-apps imagemagick
-  valgrind clang libclang-rt-14-dev
+  valgrind clang libclang-rt-14-dev clang-format
   dpkg-dev file
 )
 
