@@ -64,6 +64,22 @@ Span spanstore[slots][spansperslot];
 Entry entries[slots];
 std::uint64_t now = 0;
 bool keeping = true;
+// The kit's reset count when the kept arcs were last started afresh: a reset kit is a
+// new machine, and what was kept for the old one goes.
+std::uint64_t keptsince = 0;
+
+void forget() {
+    for (Entry& e : entries) e.valid = false;
+    now = 0;
+    keptsince = kit::resetcount();
+}
+
+// Starts afresh, keeping on, once the kit has been reset since the last look.
+void followreset() {
+    if (keptsince == kit::resetcount()) return;
+    keeping = true;
+    forget();
+}
 
 // The chords of the arc being worked out. The longest arc the renderer asks for, a full
 // turn, has 1,973; longer ones are drawn chord by chord.
@@ -174,12 +190,13 @@ void mydugadirect(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, 
 
 void setarccache(bool on) {
     keeping = on;
-    for (Entry& e : entries) e.valid = false;
+    forget();
 }
 
 }  // namespace pie
 
 void myduga(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, int color) {
+    followreset();
     if (!keeping) {
         pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
         return;

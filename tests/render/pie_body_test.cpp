@@ -225,8 +225,8 @@ TEST_F(PieBodyTest, AnEndJustPastTheLeftmostPointStaysInsideThePie) {
 TEST_F(PieBodyTest, KeptArcsDrawThePieExactlyAsTheChordsDo) {
     const kit::View views[] = {{20, 20, 619, 459}, {20, 20, 300, 250}, {260, 230, 619, 459}};
     auto picture = [&](bool keep, int k, const kit::View& v) {
+        fresh(background);  // a reset kit keeps arcs again
         pie::setarccache(keep);
-        fresh(background);
         setview(v.x1, v.y1, v.x2, v.y2);
         draw(k);
         draw(k);  // again, now from kept arcs
