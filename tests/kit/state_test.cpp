@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "tests/kit/kit_fixture.h"
-#include "tests/kit/recording_backend.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ using Strings = std::vector<std::string>;
 
 TEST(KitState, ResetAndGraphicsMode) {
     RecordingBackend backend;
-    kit::reset(&backend);
+    FreshKit fresh(&backend);
     EXPECT_EQ(maxx, 0);
     EXPECT_EQ(maxy, 0);
     drwfillbox(1, 5, 0, 0, 10, 10);
@@ -24,19 +24,18 @@ TEST(KitState, ResetAndGraphicsMode) {
     EXPECT_TRUE(kit::takechanged());
     EXPECT_FALSE(kit::takechanged());
     EXPECT_EQ(backend.log, Strings{"graphicsmode"});
-    kit::reset();
 }
 
 TEST(KitState, AdapterMemoryAndModes) {
     RecordingBackend backend;
-    kit::reset(&backend);
+    FreshKit fresh(&backend);
     EXPECT_EQ(whichmem(), 1024);
     backend.adaptervalue = 0;
     EXPECT_EQ(whichvga(), 0);
     EXPECT_EQ(whichmem(), 0);
     videomodeset(3);
     EXPECT_EQ(backend.log, Strings{"setmode 3"});
-    kit::reset();
+    fresh.attach(nullptr);
     EXPECT_NE(whichvga(), 0);  // the built-in backend has every device
     EXPECT_GE(whichmem(), 512);
     EXPECT_NE(whichmouse(), 0);
@@ -80,13 +79,14 @@ TEST(KitState, DefaultPaletteIsStandardVga) {
 
 TEST(KitState, ConsoleSpeakerAndFrames) {
     RecordingBackend backend;
-    kit::reset(&backend);
+    FreshKit fresh(&backend);
+    EXPECT_EQ(kbhit(), 0);
+    backend.keys = {27};
     EXPECT_NE(kbhit(), 0);
     EXPECT_EQ(getch(), 27);
     beep();
     showframe();
     EXPECT_EQ(backend.log, (Strings{"toneon 700", "wait 40", "toneoff", "frame"}));
-    kit::reset();
 }
 
 class ExitBackend : public kit::Backend {

@@ -8,7 +8,6 @@
 
 namespace {
 
-using rendertest::lines;
 using rendertest::snapshot;
 
 class ArcTest : public rendertest::RenderTest {};
@@ -44,7 +43,7 @@ TEST_F(ArcTest, OneChordOfFiveDegreesJoinsTheEnds) {
     pie::mydugadirect(0.0, 1.0 / 36, 75, 30, 319, 239, 7);
     ASSERT_EQ(lines().size(), 1u);
     // cos 5 deg = 0.99619, sin 5 deg = 0.08716: (319 + 74.71, 239 - 2.61).
-    EXPECT_EQ(rendertest::countlines(7, 394, 239, 393, 236), 1);
+    EXPECT_EQ(countlines(7, 394, 239, 393, 236), 1);
 }
 
 // On a radius of 10,000 pixels a chord end's angle reads to 1e-4 rad, far below the step

@@ -8,7 +8,6 @@
 namespace {
 
 using rendertest::countcolor;
-using rendertest::countlines;
 using rendertest::snapshot;
 
 // The start-up's chart: 319, 239, radii 75 and 30, 50 high; the built-in shares.
@@ -63,7 +62,7 @@ TEST_F(PieBodyTest, NoSlicesDrawNothingAtAll) {
     const auto before = snapshot();
     draw(0);
     EXPECT_TRUE(snapshot() == before);
-    EXPECT_TRUE(rendertest::lines().empty());
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(PieBodyTest, EveryLeadingPartLeavesNoScratchColourAndStaysInItsBox) {
