@@ -12,6 +12,7 @@
 
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
+#include "tests/support/builtin_chart.h"
 #include "tests/support/fresh_kit.h"
 
 namespace furnituretest {
@@ -80,6 +81,6 @@ class ScreenTest : public ::testing::Test {
 };
 
 // The colour table of the start-up: slices 1..12, frame 100, close box 102, background 0.
-inline constexpr int startcolors[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 100, 102, 0};
+inline constexpr const int (&startcolors)[16] = chart::colors;
 
 }  // namespace furnituretest

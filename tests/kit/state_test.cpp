@@ -42,6 +42,48 @@ TEST(KitState, AdapterMemoryAndModes) {
     EXPECT_EQ(videomodeget(), 3);
 }
 
+// Whatever the last test left, a reset kit is a new machine: the hook, the font, the
+// viewport and the pointer services start over, and the count of resets moves on.
+int hooked = 0;
+void hook(int, int, int, int, int) {
+    ++hooked;
+}
+
+TEST(KitState, ResetStartsEveryPartAfresh) {
+    RecordingBackend backend;
+    FreshKit fresh(&backend);
+    res640();
+    kit::setlinehook(hook);
+    Font font{};
+    font.width = 8;
+    font.height = 16;
+    for (auto& row : font.data) row = 0xFF;
+    fontset(&font);
+    setview(10, 10, 20, 20);
+    mouseenter();
+    mouseshow();
+    kit::pointerbuttons(1);
+    const std::uint64_t resets = kit::resetcount();
+    const std::size_t logged = backend.log.size();
+
+    fresh.attach(nullptr);
+    EXPECT_EQ(kit::resetcount(), resets + 1);
+    EXPECT_EQ(countof(0), 640 * 480) << "the pointer's image went with the screen";
+    const kit::View v = kit::viewport();
+    EXPECT_EQ((std::array{v.x1, v.y1, v.x2, v.y2}), (std::array{0, 0, 639, 479}));
+    hooked = 0;
+    drwline(1, 3, 0, 0, 5, 5);
+    EXPECT_EQ(hooked, 0);
+    drwstring(1, 4, 5, "A", 100, 100);
+    EXPECT_EQ(countof(4) + countof(5), 0) << "no font to draw with";
+    int x = -1, y = -1, buttons = -1;
+    mousestatus(&x, &y, &buttons);
+    EXPECT_EQ((std::array{x, y, buttons}), (std::array{0, 0, 0})) << "pointer services stopped";
+    mouseshow();
+    EXPECT_EQ(countof(15), 0);
+    EXPECT_EQ(backend.log.size(), logged) << "the old backend hears nothing more";
+}
+
 TEST_F(KitTest, ViewportIsCutToScreen) {
     setview(-10, -20, 700, 500);
     kit::View v = kit::viewport();

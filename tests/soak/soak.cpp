@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/builtin_chart.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/png_image.h"
 #include "tests/support/process.h"
@@ -37,8 +38,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-constexpr double values[8] = {150, 50, 50, 50, 30, 20, 90, 40};
 constexpr int framesperpullout = 12;  // six out, six back
 constexpr int measuredafter = 10;     // the reference mark: after the first ten pull-outs
 
@@ -53,12 +52,7 @@ struct Options {
 // Halfway out along slice k's middle on its top face, as a hot spot whose sample point
 // (x - 2, y - 2) lands there.
 std::string moveonto(int k) {
-    double start = 0.0;
-    for (int j = 0; j < k; ++j) start += values[j] / 480.0;
-    const double middle = (2 * start + values[k] / 480.0) * pi;
-    const int x = static_cast<int>(319 + 37.5 * std::cos(middle));
-    const int y = static_cast<int>(239 - 15.0 * std::sin(middle));
-    return "move " + std::to_string(x + 2) + " " + std::to_string(y + 2) + "\n";
+    return chart::moveto(chart::sampling(chart::facepoint(k)));
 }
 const std::string tobackground = "move 100 300\n";
 
