@@ -31,7 +31,7 @@ std::vector<std::string> tail(const HeadlessRun& run, std::size_t n) {
     return {lines.end() - static_cast<std::ptrdiff_t>(n), lines.end()};
 }
 
-TEST(EventLoop, BarFollowsTheFlagTable) {
+TEST(EventLoop, BarNamesTheSliceUnderTheSamplePoint) {
     const Point slice0 = sampling(slicepoint(0)), slice1 = sampling(slicepoint(1));
     HeadlessRun run = runheadless(moveto(slice0) + "polls 2\nshot onslice.png\n" + moveto(slice1) +
                                   "polls 2\nshot otherslice.png\n" + moveto(sampling(background)) +
@@ -46,8 +46,8 @@ TEST(EventLoop, BarFollowsTheFlagTable) {
         for (int x = 25; x < 420; ++x) name += onslice.at(x, y) == 0;
     EXPECT_GT(name, 0);
 
-    EXPECT_TRUE(barfilled(shot(run, "otherslice.png"), 1))
-        << "no background sample between the slices: the first name stays";
+    EXPECT_TRUE(barfilled(shot(run, "otherslice.png"), 2))
+        << "straight onto slice 1, no background sample between: slice 1's bar";
     EXPECT_TRUE(barall(shot(run, "background.png"), 0)) << "the background erases the bar";
     EXPECT_TRUE(barfilled(shot(run, "afterbackground.png"), 2)) << "slice 1's bar";
 }
@@ -219,27 +219,30 @@ class Steps : public kit::Backend {
 TEST(EventLoopInProcess, BarIsDrawnOnceWhileThePointerRests) {
     ASSERT_TRUE(std::filesystem::exists(fontfilepath()));
     std::filesystem::current_path(std::filesystem::path(fontfilepath()).parent_path());
-    Steps backend;
-    const Point hot = sampling(slicepoint(0));
-    int before = -1, after = -1;
-    backend.steps = {
-        [&] { kit::pointermoved(hot.x, hot.y); },
-        [&] {
+    // Resting on slice 0, and on slice 1 after coming straight from slice 0.
+    for (const std::vector<int>& slices : {std::vector<int>{0}, std::vector<int>{0, 1}}) {
+        const int last = slices.back();
+        SCOPED_TRACE("resting on slice " + std::to_string(last));
+        Steps backend;
+        int before = -1, after = -1;
+        for (int k : slices) {
+            const Point hot = sampling(slicepoint(k));
+            backend.steps.push_back([hot] { kit::pointermoved(hot.x, hot.y); });
+        }
+        backend.steps.push_back([&] {
             before = kit::pixel(610, 450);
             drwfillbox(1, 50, 600, 445, 615, 455);
-        },
-        [] {},
-        [] {},
-        [] {},
-        [&] { after = kit::pixel(610, 450); },
-    };
-    kit::reset(&backend);
-    Name names[tableentries] = {"a"};
-    double values[tableentries] = {150, 50, 50, 50, 30, 20, 90, 40};
-    function("t", names, values, 8);
+        });
+        backend.steps.insert(backend.steps.end(), 3, [] {});
+        backend.steps.push_back([&] { after = kit::pixel(610, 450); });
+        kit::reset(&backend);
+        Name names[tableentries] = {"a", "b"};
+        double values[tableentries] = {150, 50, 50, 50, 30, 20, 90, 40};
+        function("t", names, values, 8);
 
-    EXPECT_EQ(before, 1) << "the bar shows slice 0";
-    EXPECT_EQ(after, 50) << "four passes on the slice did not draw the bar again";
+        EXPECT_EQ(before, last + 1) << "the bar shows the slice";
+        EXPECT_EQ(after, 50) << "four passes on the slice did not draw the bar again";
+    }
 }
 
 }  // namespace
