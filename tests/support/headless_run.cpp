@@ -1,11 +1,13 @@
 #include "tests/support/headless_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,7 +61,7 @@ RunFolders& runfolders() {
     return folders;
 }
 
-int runprogram(const std::vector<std::string>& argv, const fs::path& dir) {
+int runprogram(const std::vector<std::string>& argv, const fs::path& dir, long filesizelimit) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -70,6 +72,14 @@ int runprogram(const std::vector<std::string>& argv, const fs::path& dir) {
         if (chdir(dir.c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
             !std::freopen(err.c_str(), "w", stderr)) {
             _exit(126);
+        }
+        if (filesizelimit > 0) {
+            // Writes past the limit fail with EFBIG instead of raising SIGXFSZ.
+            const rlimit limit = {static_cast<rlim_t>(filesizelimit),
+                                  static_cast<rlim_t>(filesizelimit)};
+            if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(126);
+            }
         }
         alarm(runseconds);
         execv(args[0], args.data());
@@ -88,6 +98,18 @@ int runprogram(const std::vector<std::string>& argv, const fs::path& dir) {
 
 HeadlessRun runheadless(const std::string& script, const std::vector<std::string>& args,
                         bool withfont) {
+    RunSetup setup;
+    setup.withfont = withfont;
+    setup.prepare = [&setup, &args](const std::string& dir) {
+        setup.args = {"--log", (fs::path(dir) / "log.txt").string(), "--frames",
+                      (fs::path(dir) / "frames").string()};
+        setup.args.insert(setup.args.end(), args.begin(), args.end());
+        return true;
+    };
+    return runheadless(script, setup);
+}
+
+HeadlessRun runheadless(const std::string& script, const RunSetup& setup) {
     HeadlessRun run;
     fs::path dir = runfolders().next();
     if (dir.empty()) {
@@ -96,13 +118,13 @@ HeadlessRun runheadless(const std::string& script, const std::vector<std::string
     }
     run.dir = dir.string();
     std::ofstream(dir / "script.txt", std::ios::binary) << script;
-    if (withfont) fs::copy_file(PIECHART_FONT_FILE, dir / "8x16.rk");
+    if (setup.withfont) fs::copy_file(PIECHART_FONT_FILE, dir / "8x16.rk");
+    if (setup.prepare && !setup.prepare(run.dir)) return run;
 
-    std::vector<std::string> argv = {PIECHART_HEADLESS, "--log", (dir / "log.txt").string(),
-                                     "--frames", (dir / "frames").string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    argv.push_back((dir / "script.txt").string());
-    run.status = runprogram(argv, dir);
+    std::vector<std::string> argv = {PIECHART_HEADLESS};
+    argv.insert(argv.end(), setup.args.begin(), setup.args.end());
+    argv.push_back(setup.scriptarg.empty() ? (dir / "script.txt").string() : setup.scriptarg);
+    run.status = runprogram(argv, dir, setup.filesizelimit);
 
     run.log = readfile(dir / "log.txt");
     run.errors = readfile(dir / "stderr.txt");
