@@ -84,19 +84,32 @@ bool refuse(std::string* reason, const std::string& why) {
 
 bool writeindexedpng(const std::string& path, const std::uint8_t* pixels, int width, int height,
                      std::string* reason) {
+    Sink sink;
     struct stat existing;
-    if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        return refuse(reason, "not a regular file");
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        // A device or a FIFO (a reader waiting on a pipe) takes the picture as it is
+        // written; there is no file to replace. A folder does not open.
+        if (!(sink.file = std::fopen(path.c_str(), "wb"))) {
+            return refuse(reason, std::strerror(errno));
+        }
+        bool written = writepicture(&sink, pixels, width, height);
+        if (std::fclose(sink.file) != 0 && written) {
+            sink.error = errno;
+            written = false;
+        }
+        return written || refuse(reason, sink.error ? std::strerror(sink.error) : sink.message);
     }
+    // A symbolic link keeps pointing where it did: the file it names is the one replaced.
+    std::error_code unresolved;
+    std::filesystem::path target = std::filesystem::canonical(path, unresolved);
+    if (unresolved) target = path;
     // A short name of its own, so that it fits wherever the picture's own name fits.
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::string temporary = (folder / ".piechart-XXXXXX").string();
+    std::string temporary = (target.parent_path() / ".piechart-XXXXXX").string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return refuse(reason, std::strerror(errno));
     // mkstemp makes the file for its owner only; a picture gets the usual permissions.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    Sink sink;
     if (::fchmod(fd, 0666 & ~mask) != 0 || !(sink.file = ::fdopen(fd, "wb"))) {
         const int error = errno;
         ::close(fd);
@@ -104,15 +117,11 @@ bool writeindexedpng(const std::string& path, const std::uint8_t* pixels, int wi
         return refuse(reason, std::strerror(error));
     }
     bool written = writepicture(&sink, pixels, width, height);
-    if (written && std::fflush(sink.file) != 0) {
-        sink.error = errno;
-        written = false;
-    }
     if (std::fclose(sink.file) != 0 && written) {
         sink.error = errno;
         written = false;
     }
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
         sink.error = errno;
         written = false;
     }

@@ -148,38 +148,48 @@ INSTANTIATE_TEST_SUITE_P(Runner, FullFolder,
                          ::testing::Values(Room{"Tmpfs", true}, Room{"FileSizeLimit", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Runner, ShotToWhatIsNotARegularFileIsRefusedInOneLine) {
+TEST(Runner, ShotIntoADeviceOrAFolderFailsInOneLine) {
     const struct {
-        const char* name;
         std::string target;
+        const char* reason;
     } cases[] = {
-        {"device", "/dev/full"},
-        {"folder", "folder"},
-        {"symbolic link", "link.png"},
-        {"missing folder", "none/a.png"},
+        {"/dev/full", "No space left on device"},  // libpng's own message stays unprinted
+        {"folder", "Is a directory"},
+        {"none/a.png", "No such file or directory"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.target);
         RunSetup setup;
         setup.prepare = [](const std::string& dir) {
-            fs::create_directory(fs::path(dir) / "folder");
-            writeall(fs::path(dir) / "target.png", "kept");
-            fs::create_symlink("target.png", fs::path(dir) / "link.png");
-            return true;
+            return fs::create_directory(fs::path(dir) / "folder");
         };
         const HeadlessRun r = runheadless("shot " + c.target + "\n", setup);
         EXPECT_EQ(r.status, 4);
         EXPECT_TRUE(oneline(r.errors));
-        EXPECT_THAT(r.errors, HasSubstr("cannot write " + c.target + ": "));
-        EXPECT_EQ(readall(fs::path(r.dir) / "target.png"), "kept");
-        EXPECT_TRUE(fs::is_symlink(fs::path(r.dir) / "link.png"));
-        EXPECT_EQ(entries(r.dir), (std::set<std::string>{"8x16.rk", "folder", "link.png",
-                                                          "script.txt", "stderr.txt",
-                                                          "stdout.txt", "target.png"}));
+        EXPECT_THAT(r.errors, HasSubstr("cannot write " + c.target + ": " + c.reason));
+        EXPECT_EQ(entries(r.dir), (std::set<std::string>{"8x16.rk", "folder", "script.txt",
+                                                          "stderr.txt", "stdout.txt"}));
+        EXPECT_TRUE(entries(fs::path(r.dir) / "folder").empty());
     }
     struct stat device;
     ASSERT_EQ(::stat("/dev/full", &device), 0);
     EXPECT_TRUE(S_ISCHR(device.st_mode)) << "/dev/full is still the device";
+}
+
+TEST(Runner, ShotThroughASymbolicLinkReplacesTheFileItNames) {
+    RunSetup setup;
+    setup.prepare = [](const std::string& dir) {
+        fs::create_directory(fs::path(dir) / "pictures");
+        writeall(fs::path(dir) / "pictures" / "a.png", "earlier");
+        fs::create_symlink("pictures/a.png", fs::path(dir) / "link.png");
+        return true;
+    };
+    const HeadlessRun r = runheadless("shot link.png\nshot /dev/null\nkey 27\npolls 1\n", setup);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(fs::is_symlink(fs::path(r.dir) / "link.png"));
+    IndexedImage picture;
+    EXPECT_TRUE(readindexedpng((fs::path(r.dir) / "pictures" / "a.png").string(), &picture));
+    EXPECT_EQ(entries(fs::path(r.dir) / "pictures"), std::set<std::string>{"a.png"});
 }
 
 TEST(Runner, LogThatCannotBeWrittenEndsTheRunWithStatus4) {
