@@ -106,5 +106,3 @@ void BM_BlockPut(benchmark::State& state) {
 BENCHMARK(BM_BlockPut);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -95,5 +95,3 @@ void BM_WholePullout(benchmark::State& state) {
 BENCHMARK(BM_WholePullout)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

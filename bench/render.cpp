@@ -96,5 +96,3 @@ void BM_TopFaceFills(benchmark::State& state) {
 BENCHMARK(BM_TopFaceFills)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

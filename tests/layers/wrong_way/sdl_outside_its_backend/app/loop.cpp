@@ -1,2 +1,3 @@
 #include <SDL.h>
+
 #include "render/pullout.h"

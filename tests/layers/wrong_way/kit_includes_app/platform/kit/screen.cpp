@@ -1,2 +1,2 @@
-#include "platform/kit/kit.h"
 #include "app/program.h"
+#include "platform/kit/kit.h"
