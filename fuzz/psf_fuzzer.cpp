@@ -88,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t c = 0; c < 256 && c < glyphs; ++c) {
             require(glyphdata + 16 * (c + 1) <= bytes.size(),
                     "accepted font shorter than its glyphs");
-            require(std::memcmp(&result.font.data[16 * c], bytes.data() + glyphdata + 16 * c,
-                                16) == 0,
-                    "cell of a font without a table is not its glyph");
+            require(
+                std::memcmp(&result.font.data[16 * c], bytes.data() + glyphdata + 16 * c, 16) == 0,
+                "cell of a font without a table is not its glyph");
         }
     }
     return 0;

@@ -6,8 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-bool readpsffile(int fd, std::vector<std::uint8_t>& bytes, std::string& reason,
-                 std::size_t limit) {
+bool readpsffile(int fd, std::vector<std::uint8_t>& bytes, std::string& reason, std::size_t limit) {
     gzFile file = gzdopen(fd, "rb");
     if (!file) {
         ::close(fd);

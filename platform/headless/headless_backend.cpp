@@ -75,8 +75,8 @@ void HeadlessBackend::run(const ScriptCommand& command) {
             break;
         case Kind::shot: {
             std::string reason;
-            if (!writeindexedpng(command.file, kit::screen(), kit::screenwidth,
-                                 kit::screenheight, &reason)) {
+            if (!writeindexedpng(command.file, kit::screen(), kit::screenwidth, kit::screenheight,
+                                 &reason)) {
                 fail(statuswritefailed, "cannot write " + command.file + ": " + reason);
             }
             break;

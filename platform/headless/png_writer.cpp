@@ -48,8 +48,7 @@ void pngflush(png_structp png) {
 
 // The picture into an open file; false with sink->error or sink->message set.
 bool writepicture(Sink* sink, const std::uint8_t* pixels, int width, int height) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, pngerror, pngwarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, pngerror, pngwarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool written = false;
     if (!info) {

@@ -102,11 +102,10 @@ class FullFolder : public ::testing::TestWithParam<Room> {
 
 TEST_P(FullFolder, AShotThatCannotBeWrittenLeavesTheEarlierFileAsItWas) {
     const std::string earlier = "an earlier picture";
-    const HeadlessRun r = run("shot full/a.png\nkey 27\npolls 1\n", {},
-                              [&](const fs::path& full) {
-                                  writeall(full / "a.png", earlier);  // one page
-                                  fill(full, 2);                      // one page left
-                              });
+    const HeadlessRun r = run("shot full/a.png\nkey 27\npolls 1\n", {}, [&](const fs::path& full) {
+        writeall(full / "a.png", earlier);  // one page
+        fill(full, 2);                      // one page left
+    });
     if (skipped) GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_EQ(r.status, 4);
     EXPECT_TRUE(oneline(r.errors));
@@ -123,8 +122,8 @@ TEST_P(FullFolder, AFrameThatCannotBeWrittenLeavesOnlyWholeFrames) {
     setup.args = {"--frames", "full/frames"};
     const std::string earlier = "an earlier frame";
     // The pull-out of slice 0 shows six frames before it waits for the next press.
-    const HeadlessRun r = run(moveto(sampling(slicepoint(0))) + "press\npolls 1\nkey 27\n",
-                              setup, [&](const fs::path& full) {
+    const HeadlessRun r = run(moveto(sampling(slicepoint(0))) + "press\npolls 1\nkey 27\n", setup,
+                              [&](const fs::path& full) {
                                   fs::create_directory(full / "frames");
                                   writeall(full / "frames" / "0002.png", earlier);
                                   fill(full, 1);  // two pages left: room for frame 1 only
@@ -168,7 +167,7 @@ TEST(Runner, ShotIntoADeviceOrAFolderFailsInOneLine) {
         EXPECT_TRUE(oneline(r.errors));
         EXPECT_THAT(r.errors, HasSubstr("cannot write " + c.target + ": " + c.reason));
         EXPECT_EQ(entries(r.dir), (std::set<std::string>{"8x16.rk", "folder", "script.txt",
-                                                          "stderr.txt", "stdout.txt"}));
+                                                         "stderr.txt", "stdout.txt"}));
         EXPECT_TRUE(entries(fs::path(r.dir) / "folder").empty());
     }
     struct stat device;
