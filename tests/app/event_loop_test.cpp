@@ -37,7 +37,7 @@ std::vector<std::string> tail(const HeadlessRun& run, std::size_t n) {
     return {lines.end() - static_cast<std::ptrdiff_t>(n), lines.end()};
 }
 
-TEST(EventLoop, BarFollowsTheFlagTable) {
+TEST(EventLoop, BarNamesTheSliceUnderTheSamplePoint) {
     const Point slice0 = sampling(slicepoint(0)), slice1 = sampling(slicepoint(1));
     HeadlessRun run = runheadless(moveto(slice0) + "polls 2\nshot onslice.png\n" + moveto(slice1) +
                                   "polls 2\nshot otherslice.png\n" + moveto(sampling(background)) +
@@ -52,8 +52,8 @@ TEST(EventLoop, BarFollowsTheFlagTable) {
         for (int x = 25; x < 420; ++x) name += onslice.at(x, y) == 0;
     EXPECT_GT(name, 0);
 
-    EXPECT_TRUE(barfilled(shot(run, "otherslice.png"), 1))
-        << "no background sample between the slices: the first name stays";
+    EXPECT_TRUE(barfilled(shot(run, "otherslice.png"), 2))
+        << "straight onto slice 1, no background sample between: slice 1's bar";
     EXPECT_TRUE(barall(shot(run, "background.png"), 0)) << "the background erases the bar";
     EXPECT_TRUE(barfilled(shot(run, "afterbackground.png"), 2)) << "slice 1's bar";
 }
@@ -234,50 +234,55 @@ TEST(Runner, MalformedScriptIsRefusedBeforeTheProgramStarts) {
 // working where the build put the font.
 TEST(EventLoopInProcess, BarIsDrawnOnceWhileThePointerRests) {
     ASSERT_TRUE(std::filesystem::exists(fontfilepath()));
-    const Point hot = sampling(slicepoint(0));
-    RecordingBackend backend;
-    FreshKit fresh(&backend);
-    ChildOptions options;
-    options.cwd = std::filesystem::path(fontfilepath()).parent_path().string();
-    options.stdoutfile = newrunfolder() + "/stdout.txt";
-    const int status =
-        Child::run(
-            [&] {
-                int before = -1, after = -1;
-                // One step per poll, then one Esc.
-                const std::vector<std::function<void()>> steps = {
-                    [&] { kit::pointermoved(hot.x, hot.y); },
-                    [&] {
+    // Resting on slice 0, and on slice 1 after coming straight from slice 0.
+    for (const std::vector<int>& slices : {std::vector<int>{0}, std::vector<int>{0, 1}}) {
+        const int last = slices.back();
+        SCOPED_TRACE("resting on slice " + std::to_string(last));
+        RecordingBackend backend;
+        FreshKit fresh(&backend);
+        ChildOptions options;
+        options.cwd = std::filesystem::path(fontfilepath()).parent_path().string();
+        options.stdoutfile = newrunfolder() + "/stdout.txt";
+        const int status =
+            Child::run(
+                [&] {
+                    int before = -1, after = -1;
+                    // One step per poll, then one Esc.
+                    std::vector<std::function<void()>> steps;
+                    for (int k : slices) {
+                        const Point hot = sampling(slicepoint(k));
+                        steps.push_back([hot] { kit::pointermoved(hot.x, hot.y); });
+                    }
+                    steps.push_back([&] {
                         before = kit::pixel(610, 450);
                         drwfillbox(1, 50, 600, 445, 615, 455);
-                    },
-                    [] {},
-                    [] {},
-                    [] {},
-                    [&] { after = kit::pixel(610, 450); },
-                };
-                backend.onevent = [&](const std::string& entry) {
-                    if (entry != "poll") return;
-                    const std::size_t poll = static_cast<std::size_t>(backend.pollcount) - 1;
-                    if (poll < steps.size())
-                        steps[poll]();
-                    else if (poll == steps.size())
-                        backend.keys.push_back(27);
-                    // A loop that goes on past its Esc would never give control back.
-                    else if (poll > steps.size() + 100)
-                        throw std::runtime_error("the loop went on after Esc");
-                };
-                Name names[tableentries] = {"a"};
-                double values[tableentries] = {};
-                std::copy(std::begin(chart::values), std::end(chart::values), values);
-                function("t", names, values, chart::n);
-                std::printf("before %d, after %d\n", before, after);
-            },
-            options)
-            .wait();
-    EXPECT_EQ(status, 0) << "125: the loop went on after Esc";
-    // Before: the bar shows slice 0. After: four passes on the slice did not draw it again.
-    EXPECT_EQ(readwholefile(options.stdoutfile), "before 1, after 50\n");
+                    });
+                    steps.insert(steps.end(), 3, [] {});
+                    steps.push_back([&] { after = kit::pixel(610, 450); });
+                    backend.onevent = [&](const std::string& entry) {
+                        if (entry != "poll") return;
+                        const std::size_t poll = static_cast<std::size_t>(backend.pollcount) - 1;
+                        if (poll < steps.size())
+                            steps[poll]();
+                        else if (poll == steps.size())
+                            backend.keys.push_back(27);
+                        // A loop that goes on past its Esc would never give control back.
+                        else if (poll > steps.size() + 100)
+                            throw std::runtime_error("the loop went on after Esc");
+                    };
+                    Name names[tableentries] = {"a", "b"};
+                    double values[tableentries] = {};
+                    std::copy(std::begin(chart::values), std::end(chart::values), values);
+                    function("t", names, values, chart::n);
+                    std::printf("before %d, after %d\n", before, after);
+                },
+                options)
+                .wait();
+        EXPECT_EQ(status, 0) << "125: the loop went on after Esc";
+        // Before: the bar shows the slice. After: four passes on it did not draw it again.
+        EXPECT_EQ(readwholefile(options.stdoutfile),
+                  "before " + std::to_string(last + 1) + ", after 50\n");
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "furniture/font_file.h"
@@ -87,6 +88,10 @@ std::string hover(Point p, const std::string& shotname) {
     return ::testing::AssertionSuccess();
 }
 
+// The slices in the order the pointer goes straight from one to the next: round the pie,
+// then back across it.
+constexpr int straight[] = {0, 1, 2, 3, 4, 5, 6, 7, 3};
+
 class HoverRun : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -104,6 +109,11 @@ class HoverRun : public ::testing::Test {
                             "label" + std::to_string(i) + ".png");
             script += hover(background, "");
         }
+        // Straight from slice to slice, no background sample between them, and back.
+        for (std::size_t k = 0; k < std::size(straight); ++k) {
+            script += hover(slicepoint(straight[k]), "straight" + std::to_string(k) + ".png");
+        }
+        script += hover(background, "");
         script += hover(slicepoint(0), "beforename.png");
         namepixel = glyphpixel(font, names[0], 25, 444, 0, 15);
         script += hover(namepixel, "onname.png");
@@ -132,6 +142,15 @@ TEST_F(HoverRun, EachSliceShowsItsNameAndBackgroundErasesIt) {
         EXPECT_TRUE(
             barshows(shot(run, "slice" + std::to_string(i) + ".png"), font, names[i], i + 1));
         EXPECT_TRUE(barall(shot(run, "erased" + std::to_string(i) + ".png"), 0));
+    }
+}
+
+TEST_F(HoverRun, StraightFromSliceToSliceTheBarNamesEach) {
+    for (std::size_t k = 0; k < std::size(straight); ++k) {
+        const int i = straight[k];
+        SCOPED_TRACE("step " + std::to_string(k) + ", slice " + std::to_string(i));
+        EXPECT_TRUE(
+            barshows(shot(run, "straight" + std::to_string(k) + ".png"), font, names[i], i + 1));
     }
 }
 

@@ -21,6 +21,18 @@ constexpr unsigned runseconds = 20;
 
 HeadlessRun runheadless(const std::string& script, const std::vector<std::string>& args,
                         bool withfont) {
+    RunSetup setup;
+    setup.withfont = withfont;
+    setup.prepare = [&setup, &args](const std::string& dir) {
+        setup.args = {"--log", (fs::path(dir) / "log.txt").string(), "--frames",
+                      (fs::path(dir) / "frames").string()};
+        setup.args.insert(setup.args.end(), args.begin(), args.end());
+        return true;
+    };
+    return runheadless(script, setup);
+}
+
+HeadlessRun runheadless(const std::string& script, const RunSetup& setup) {
     HeadlessRun run;
     fs::path dir = newrunfolder();
     if (dir.empty()) {
@@ -29,17 +41,18 @@ HeadlessRun runheadless(const std::string& script, const std::vector<std::string
     }
     run.dir = dir.string();
     std::ofstream(dir / "script.txt", std::ios::binary) << script;
-    if (withfont) fs::copy_file(PIECHART_FONT_FILE, dir / "8x16.rk");
+    if (setup.withfont) fs::copy_file(PIECHART_FONT_FILE, dir / "8x16.rk");
+    if (setup.prepare && !setup.prepare(run.dir)) return run;
 
-    std::vector<std::string> argv = {PIECHART_HEADLESS, "--log", (dir / "log.txt").string(),
-                                     "--frames", (dir / "frames").string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    argv.push_back((dir / "script.txt").string());
+    std::vector<std::string> argv = {PIECHART_HEADLESS};
+    argv.insert(argv.end(), setup.args.begin(), setup.args.end());
+    argv.push_back(setup.scriptarg.empty() ? (dir / "script.txt").string() : setup.scriptarg);
     ChildOptions options;
     options.cwd = dir.string();
     options.stdoutfile = (dir / "stdout.txt").string();
     options.stderrfile = (dir / "stderr.txt").string();
     options.alarmseconds = runseconds;
+    options.filesizelimit = setup.filesizelimit;
     run.status = Child::start(argv, options).wait();
 
     run.log = readwholefile(dir / "log.txt");

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -56,6 +58,14 @@ bool setup(const ChildOptions& o) {
             setenv(name.c_str(), value->c_str(), 1);
         else
             unsetenv(name.c_str());
+    }
+    if (o.filesizelimit > 0) {
+        // Writes past the limit fail with EFBIG instead of raising SIGXFSZ.
+        const rlimit limit = {static_cast<rlim_t>(o.filesizelimit),
+                              static_cast<rlim_t>(o.filesizelimit)};
+        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return false;
+        }
     }
     if (o.alarmseconds > 0) alarm(o.alarmseconds);
     return true;

@@ -22,6 +22,7 @@ struct ChildOptions {
     std::string stdoutfile;     // or to this file when named
     std::string stderrfile;     // standard error goes to this file when named
     unsigned alarmseconds = 0;  // a child still running after this long is ended (0: never)
+    long filesizelimit = 0;     // bytes a file may grow to (0: no limit); writes past it fail
 };
 
 // A child process; the destructor kills it if it still runs. A child that cannot be set
