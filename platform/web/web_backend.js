@@ -8,6 +8,17 @@ mergeInto(LibraryManager.library, {
     picture: null,     // an ImageData over the backend's RGBA buffer in the heap
     audio: null,       // the AudioContext, made at the first press or key on the canvas
     oscillator: null,  // the tone that sounds now
+    resting: 0,        // the timer that suspends the AudioContext
+    wakeaudio: function() {
+      clearTimeout(piechartweb.resting);
+      if (piechartweb.audio && piechartweb.audio.state === 'suspended') piechartweb.audio.resume();
+    },
+    restaudio: function() {
+      clearTimeout(piechartweb.resting);
+      piechartweb.resting = setTimeout(function() {
+        if (piechartweb.audio && !piechartweb.oscillator) piechartweb.audio.suspend();
+      }, 1000);
+    },
     unlock: null,      // the listener that makes it
     wake: null,        // ends the sleep of a poll
   },
@@ -22,9 +33,13 @@ mergeInto(LibraryManager.library, {
     // The heap does not grow, so this view stays valid for the whole run.
     web.picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
     // Browsers let sound start only from a user's gesture; until then the tone is silent.
+    // A running AudioContext keeps the machine's audio awake even when silent, so it
+    // rests a second after the last tone (or the press that woke it) and wakes on the
+    // next press or key, before the tone that follows it.
     web.unlock = function() {
       if (!web.audio) web.audio = new AudioContext();
-      if (web.audio.state === 'suspended') web.audio.resume();
+      web.wakeaudio();
+      web.restaudio();
     };
     web.canvas.addEventListener('pointerdown', web.unlock);
     web.canvas.addEventListener('keydown', web.unlock);
@@ -51,7 +66,8 @@ mergeInto(LibraryManager.library, {
   piechart_toneon: function(hz) {
     var web = piechartweb;
     if (web.oscillator) _piechart_toneoff();
-    if (!web.audio || web.audio.state !== 'running' || hz <= 0) return;
+    if (!web.audio || hz <= 0) return;
+    web.wakeaudio();
     var gain = web.audio.createGain();
     gain.gain.value = 0.1;
     gain.connect(web.audio.destination);
@@ -69,6 +85,7 @@ mergeInto(LibraryManager.library, {
     web.oscillator.stop();
     web.oscillator.disconnect();
     web.oscillator = null;
+    web.restaudio();
   },
 
   piechart_note: function(line) {
@@ -106,6 +123,7 @@ mergeInto(LibraryManager.library, {
       web.canvas.removeEventListener('pointerdown', web.unlock);
       web.canvas.removeEventListener('keydown', web.unlock);
     }
+    clearTimeout(web.resting);
     if (web.audio) web.audio.close();
     web.audio = null;
   },

@@ -166,7 +166,7 @@ export async function launch(playwright, executablePath) {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
   };
-  return { context, close };
+  return { context, profile, close };
 }
 
 // The page's canvas as RGBA bytes.
