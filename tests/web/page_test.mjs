@@ -54,6 +54,19 @@ before(async () => {
   browser = await launch(playwright, chromium);
   page = await browser.context.newPage();
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  // What reaches WebAudio: each oscillator's start (type and frequency) and stop.
+  await page.addInitScript(() => {
+    window.tones = [];
+    const { start, stop } = OscillatorNode.prototype;
+    OscillatorNode.prototype.start = function (...args) {
+      window.tones.push(`start ${this.type} ${this.frequency.value}`);
+      return start.apply(this, args);
+    };
+    OscillatorNode.prototype.stop = function (...args) {
+      window.tones.push('stop');
+      return stop.apply(this, args);
+    };
+  });
   await page.goto(server.url);
 });
 
@@ -127,6 +140,10 @@ test('Esc ends the program with status 0 and the same events as the runner, tone
   assert.deepEqual(log.slice(-7),
     ['getch 27', 'sound 700', 'delay 40', 'nosound', 'mouseexit', 'videomodeset 3', 'exit 0']);
   assert.deepEqual(log, expected.log);
+  // The tones since the first press made the AudioContext: the pull-out's two and the
+  // last one, each a 700 Hz square wave switched on and off.
+  assert.deepEqual(await page.evaluate(() => window.tones),
+    Array(3).fill(['start square 700', 'stop']).flat());
   assert.match(await page.textContent('#message'), /ended/);
   assert.ok(await page.isVisible('#again'));
 });
