@@ -30,17 +30,25 @@
       : 'The chart could not start here (exit status ' + status + ').';
     again.hidden = false;
     again.focus();
+    fit();
   }
 
-  // A run of the program: a fresh instance on the same canvas.
-  function start() {
+  // A run of the program: a fresh instance on the same canvas. settings adds to the
+  // instance's own (files to put in its file system before it starts, say).
+  function start(settings = {}) {
     piechart.log = [];
     piechart.status = null;
     piechart.runs += 1;
     document.body.classList.remove('ended');
     message.textContent = help;
     again.hidden = true;
+    fit();
+    if (typeof createPiechart !== 'function') {
+      message.textContent = 'The chart could not be loaded (piechart.js is missing).';
+      return;
+    }
     const run = createPiechart({
+      ...settings,
       note: (event) => piechart.log.push({ t: performance.now(), event }),
       finished: ended,
       print: (text) => console.log(text),
@@ -52,7 +60,7 @@
     canvas.focus();
   }
 
-  again.addEventListener('click', start);
+  again.addEventListener('click', () => start());
   window.addEventListener('resize', fit);
   fit();
   start();

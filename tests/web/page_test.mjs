@@ -28,7 +28,7 @@ const missing = [
 ].filter(([ok]) => !ok).map(([, what]) => what);
 if (missing.length > 0) {
   const required = Boolean(process.env.PIECHART_WEB_TEST_REQUIRED);
-  console.log(`${required ? 'failed' : 'skipped'}: no ${missing.join(', no ')}`);
+  console.log(`${required ? 'failed' : 'skipped'}: missing ${missing.join(', ')}`);
   process.exit(required ? 1 : 77);
 }
 
