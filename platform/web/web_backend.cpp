@@ -87,7 +87,7 @@ struct WebBackend::State {
     void listen();
 
     // What the input events feed in; a touch screen can feed the same.
-    void moveto(double pagex, double pagey);
+    void moveto(double clientx, double clienty);
     void buttondown(int bit);
     void buttonup(int bit);
     void key(int code);
@@ -101,16 +101,16 @@ void WebBackend::State::show() {
     piechart_show();
 }
 
-// A place on the page becomes a screen pixel through the canvas's place and shown size,
-// so a page that scales the canvas still hits the pixel under the pointer. The canvas may
-// stand at a fraction of a CSS pixel: that is kept.
-void WebBackend::State::moveto(double pagex, double pagey) {
+// A place in the window (CSS pixels, as the events give it) becomes a screen pixel through
+// the canvas's place and shown size, so a page that scales the canvas still hits the
+// pixel under the pointer. The canvas may stand at a fraction of a CSS pixel: that is kept.
+void WebBackend::State::moveto(double clientx, double clienty) {
     double box[4];  // left, top, width, height
     piechart_canvasbox(box);
     if (box[2] <= 0 || box[3] <= 0) return;
-    x = std::clamp(static_cast<int>(std::floor((pagex - box[0]) * kit::screenwidth / box[2])), 0,
+    x = std::clamp(static_cast<int>(std::floor((clientx - box[0]) * kit::screenwidth / box[2])), 0,
                    kit::screenwidth - 1);
-    y = std::clamp(static_cast<int>(std::floor((pagey - box[1]) * kit::screenheight / box[3])), 0,
+    y = std::clamp(static_cast<int>(std::floor((clienty - box[1]) * kit::screenheight / box[3])), 0,
                    kit::screenheight - 1);
     arrived();
 }
