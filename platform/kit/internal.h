@@ -60,6 +60,7 @@ struct Machine {
     Pointer pointer;
     // Scratch for fillarea: empty between calls, so reset leaves it alone.
     Run fillstack[maxruns];
+    bool widefill = true;      // fillarea scans sixteen pixels at a time (setwidefill)
     std::uint64_t resets = 0;  // how many times reset has run
 };
 

@@ -13,9 +13,9 @@ inline constexpr int screenwidth = 640;
 inline constexpr int screenheight = 480;
 
 // Starts over with a fresh kit: screen all 0, maxx = maxy = 0, viewport the whole screen,
-// empty font, pointer services stopped, no key waiting, no line hook. The kit talks to
-// backend, which the caller keeps alive; with nullptr it talks to a built-in backend that
-// has every device and no input.
+// empty font, pointer services stopped, no key waiting, no line hook, the wide fill on.
+// The kit talks to backend, which the caller keeps alive; with nullptr it talks to a
+// built-in backend that has every device and no input.
 void reset(Backend* backend = nullptr);
 
 // How many times reset has run. What a layer above keeps about the screen it drew on
@@ -56,5 +56,10 @@ namespace kit {
 // given (before clipping) while set; nullptr turns it off. reset turns it off.
 using LineHook = void (*)(int color, int x1, int y1, int x2, int y2);
 void setlinehook(LineHook hook);
+
+// fillarea finds the ends of its runs sixteen pixels at a time; off, it tests one pixel
+// at a time. Both paint exactly the same pixels (the plain scan is the reference the
+// wide one is checked against). reset turns it on.
+void setwidefill(bool on);
 
 }  // namespace kit

@@ -31,6 +31,7 @@ void reset(Backend* b) {
     machine.changed = false;
     machine.font = Font{};
     machine.linehook = nullptr;
+    machine.widefill = true;
     machine.backend = b != nullptr ? b : &builtin;
     resetpointer();
     ++machine.resets;
