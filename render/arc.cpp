@@ -202,7 +202,7 @@ void setarccache(bool on) {
 
 void myduga(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, int color) {
     followreset();
-    if (!keeping) {
+    if (!keeping || kit::plain()) {
         pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
         return;
     }

@@ -134,7 +134,7 @@ class Flood {
 void fillarea(int x, int y, int border, int fill) {
     if (!inview(x, y)) return;
     Flood flood(static_cast<std::uint8_t>(border), static_cast<std::uint8_t>(fill),
-                machine.widefill);
+                machine.widefill && !kit::plain());
     if (!flood.paintable(x, y)) return;
     flood.paintrun(x, y);
     flood.run();

@@ -62,4 +62,11 @@ void setlinehook(LineHook hook);
 // wide one is checked against). reset turns it on.
 void setwidefill(bool on);
 
+// While set, every shortcut of the kit and the renderer gives way to its plain path
+// (pixel-by-pixel fills, arcs chord by chord with the library's sine and cosine), whatever
+// their own switches say. reset leaves it as it is, so a test can draw a whole run, resets
+// and all, each way and compare the pictures.
+void setplain(bool on);
+bool plain();
+
 }  // namespace kit

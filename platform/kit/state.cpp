@@ -14,7 +14,8 @@ namespace kit::detail {
 Machine machine;
 
 namespace {
-Backend builtin;  // every device present, no input: Backend's own defaults
+Backend builtin;          // every device present, no input: Backend's own defaults
+bool plainpaths = false;  // not the machine's: reset leaves it
 }  // namespace
 
 }  // namespace kit::detail
@@ -59,6 +60,14 @@ View viewport() {
 
 void setlinehook(LineHook hook) {
     machine.linehook = hook;
+}
+
+void setplain(bool on) {
+    plainpaths = on;
+}
+
+bool plain() {
+    return plainpaths;
 }
 
 }  // namespace kit
