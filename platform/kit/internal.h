@@ -43,6 +43,27 @@ struct Run {
 // never touch: at most one every two columns of a row, on every row.
 inline constexpr int maxruns = (screenwidth + 1) / 2 * screenheight;
 
+// A region a fill painted, kept as its runs (sorted by row) with the spans of the pixels
+// around it, for a later fill at the same seed (fill.cpp). The keys are kept apart from
+// the runs, so looking one up reads a few cache lines.
+inline constexpr int maxregionruns = 256;
+inline constexpr int maxaroundspans = 768;
+inline constexpr int regionslots = 64;
+
+struct RegionKey {
+    bool valid = false;
+    int x = 0, y = 0;  // the seed
+    std::uint8_t border = 0;
+    View view{};
+    std::uint64_t used = 0;  // the least recently kept or matched goes first
+};
+
+struct Region {
+    int runcount = 0, aroundcount = 0;
+    Run runs[maxregionruns];
+    Run around[maxaroundspans];
+};
+
 // ---- The machine ------------------------------------------------------------------------
 
 // Everything the kit remembers between calls, in one object that reset puts back as a
@@ -60,7 +81,12 @@ struct Machine {
     Pointer pointer;
     // Scratch for fillarea: empty between calls, so reset leaves it alone.
     Run fillstack[maxruns];
-    bool widefill = true;      // fillarea scans sixteen pixels at a time (setwidefill)
+    bool widefill = true;         // fillarea scans sixteen pixels at a time (setwidefill)
+    bool keptfills = true;        // fillarea keeps the regions it paints (setkeptfills)
+    Run fillruns[maxregionruns];  // the first runs the last fill painted, in order
+    RegionKey regionkeys[regionslots];
+    Region regions[regionslots];
+    std::uint64_t regionclock = 0;
     std::uint64_t resets = 0;  // how many times reset has run
 };
 

@@ -13,8 +13,8 @@ inline constexpr int screenwidth = 640;
 inline constexpr int screenheight = 480;
 
 // Starts over with a fresh kit: screen all 0, maxx = maxy = 0, viewport the whole screen,
-// empty font, pointer services stopped, no key waiting, no line hook, the wide fill on.
-// The kit talks to backend, which the caller keeps alive; with nullptr it talks to a
+// empty font, pointer services stopped, no key waiting, no line hook, the wide fill and kept
+// regions on. The kit talks to backend, which the caller keeps alive; with nullptr it talks to a
 // built-in backend that has every device and no input.
 void reset(Backend* backend = nullptr);
 
@@ -61,6 +61,12 @@ void setlinehook(LineHook hook);
 // at a time. Both paint exactly the same pixels (the plain scan is the reference the
 // wide one is checked against). reset turns it on.
 void setwidefill(bool on);
+
+// fillarea keeps the regions it paints and paints a kept region again without searching
+// when a later fill at the same seed, border and viewport finds, on the screen as it is
+// then, that it would paint exactly that region. Off, every fill searches. Either call
+// forgets every kept region; reset turns it on and forgets them.
+void setkeptfills(bool on);
 
 // While set, every shortcut of the kit and the renderer gives way to its plain path
 // (pixel-by-pixel fills, arcs chord by chord with the library's sine and cosine), whatever

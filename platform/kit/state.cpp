@@ -33,6 +33,8 @@ void reset(Backend* b) {
     machine.font = Font{};
     machine.linehook = nullptr;
     machine.widefill = true;
+    machine.keptfills = true;
+    for (RegionKey& k : machine.regionkeys) k.valid = false;
     machine.backend = b != nullptr ? b : &builtin;
     resetpointer();
     ++machine.resets;
