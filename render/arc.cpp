@@ -159,6 +159,10 @@ void markline(Point a, Point b) {
     kit::traceline(a.x, a.y, b.x, b.y, [](int x, int y) { mask[y][x] = 1; });
 }
 
+bool samechord(Point a, Point b, Point c, Point d) {
+    return a.x == c.x && a.y == c.y && b.x == d.x && b.y == d.y;
+}
+
 void drawspan(int color, Span s) {
     drwfillbox(1, color, s.xa, s.y, s.xb, s.y);
 }
@@ -236,7 +240,10 @@ void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int x
             drwline(1, color, froms[i].x, froms[i].y, tos[i].x, tos[i].y);
         return;
     }
-    for (int i = 0; i < count; ++i) markline(froms[i], tos[i]);
+    // Neighbouring chords often have the same ends, and then the same pixels.
+    for (int i = 0; i < count; ++i)
+        if (i == 0 || !samechord(froms[i], tos[i], froms[i - 1], tos[i - 1]))
+            markline(froms[i], tos[i]);
     Entry& entry = leastrecent();
     entry.key = key;
     entry.box = box;

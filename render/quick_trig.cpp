@@ -40,11 +40,16 @@ const Table table;
 // cos and sin of the chord angle, the step from a chord's start to its end.
 const double chordcos = std::cos(pie::chordangle), chordsin = std::sin(pie::chordangle);
 
-// Whether the quick value v of a coordinate truncates as the library's would: v lies
-// farther than d from every integer, d the largest possible difference between the two
-// (margin(), below), and not so far out that an int cannot hold it. NaN never passes.
-inline bool safe(double v, double d) {
-    return std::fabs(v) < 1e9 && std::fabs(v - nearestinteger(v)) > d;
+// The quick value v of a coordinate truncated, in *out, if it truncates as the library's
+// would: v lies farther than d (margin(), below) from every integer, so that the library's
+// value lies strictly between the same two integers. Its distance beyond the integer it
+// truncates to, |v - trunc v|, is then above d and below 1 - d. NaN and values an int
+// cannot hold never pass.
+inline bool safe(double v, double d, int* out) {
+    if (!(std::fabs(v) < 1e9)) return false;
+    *out = static_cast<int>(v);
+    const double beyond = std::fabs(v - *out);
+    return beyond > d && beyond < 1 - d;
 }
 
 // The difference between a quick and a library coordinate base + R x (sine or cosine) is
@@ -97,10 +102,11 @@ void chordends(const double* t, int count, int xc, int yc, int rx, int ry, Point
         const double se = s * chordcos + c * chordsin, ce = c * chordcos - s * chordsin;
         const double x1 = xc + rx * c, y1 = yc - ry * s, x2 = xc + rx * ce, y2 = yc - ry * se;
         // Near an integer the point is worked out exactly the library's way.
-        ok = ok & safe(x1, dx) & safe(y1, dy) & safe(x2, dx) & safe(y2, dy);
+        int ax = 0, ay = 0, bx = 0, by = 0;
+        ok = ok & safe(x1, dx, &ax) & safe(y1, dy, &ay) & safe(x2, dx, &bx) & safe(y2, dy, &by);
         if (ok) {
-            froms[i] = {trunc(x1), trunc(y1)};
-            tos[i] = {trunc(x2), trunc(y2)};
+            froms[i] = {ax, ay};
+            tos[i] = {bx, by};
         } else {
             froms[i] = toppointat(t[i], xc, yc, rx, ry);
             tos[i] = toppointat(te, xc, yc, rx, ry);
