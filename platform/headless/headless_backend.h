@@ -19,6 +19,7 @@ struct HeadlessOptions {
     std::FILE* log = nullptr;  // --log FILE, nullptr: no log
     std::string logpath;       // its name, for the message when it cannot be written
     bool blockmemory = true;   // --no-block-memory clears it: every block request fails
+    std::vector<int> without;  // --frames-without C,C...: colours each frame is checked for
 };
 
 class HeadlessBackend : public kit::Backend {

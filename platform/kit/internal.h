@@ -50,16 +50,18 @@ inline constexpr int maxregionruns = 256;
 inline constexpr int maxaroundspans = 768;
 inline constexpr int regionslots = 64;
 
+// Plain records without initialisers, so that the machine needs no code run at start to
+// set them: a static machine starts all zero, and reset marks every key unused.
 struct RegionKey {
-    bool valid = false;
-    int x = 0, y = 0;  // the seed
-    std::uint8_t border = 0;
-    View view{};
-    std::uint64_t used = 0;  // the least recently kept or matched goes first
+    bool valid;
+    int x, y;  // the seed
+    std::uint8_t border;
+    View view;
+    std::uint64_t used;  // the least recently kept or matched goes first
 };
 
 struct Region {
-    int runcount = 0, aroundcount = 0;
+    int runcount, aroundcount;
     Run runs[maxregionruns];
     Run around[maxaroundspans];
 };

@@ -1,7 +1,7 @@
 // piechart-headless: the program on a backend with no window, driven by a script.
 //
 //   piechart-headless [--frames DIR] [--log FILE] [--adapter none] [--video-memory KB]
-//                     [--no-mouse] [--no-block-memory] SCRIPT
+//                     [--no-mouse] [--no-block-memory] [--frames-without C,...] SCRIPT
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: piechart-headless [--frames DIR] [--log FILE] [--adapter none] "
-    "[--video-memory KB] [--no-mouse] [--no-block-memory] SCRIPT\n";
+    "[--video-memory KB] [--no-mouse] [--no-block-memory] [--frames-without C,...] SCRIPT\n";
 
 [[noreturn]] void refuse(const std::string& message) {
     std::fprintf(stderr, "piechart-headless: %s\n%s", message.c_str(), usage);
@@ -51,6 +51,15 @@ int main(int argc, char** argv) {
             options.mouse = false;
         } else if (arg == "--no-block-memory") {
             options.blockmemory = false;
+        } else if (arg == "--frames-without") {
+            const std::string list = value() + ",";
+            for (std::size_t at = 0, comma; (comma = list.find(',', at)) != std::string::npos;
+                 at = comma + 1) {
+                int colour = 0;
+                if (!parseint(list.substr(at, comma - at), &colour) || colour < 0 || colour > 255)
+                    refuse("--frames-without takes colours 0 to 255, separated by commas");
+                options.without.push_back(colour);
+            }
         } else if (arg.starts_with("-") || !scriptpath.empty()) {
             refuse("unexpected argument '" + arg + "'");
         } else {
