@@ -88,8 +88,17 @@ void partfills(const Slice& p, int color) {
                  pie::trunc((2 * yc - (std::sin(a) + std::sin(b)) * ry / 2) / 2 + 1), border,
                  color);
     }
-    fillarea(pie::trunc(((std::cos(a) + std::cos(m)) * rx / 2 + 2 * xc) / 2),
-             pie::trunc((2 * yc - (std::sin(a) + std::sin(m)) * ry / 2) / 2), border, color);
+    const int tx = pie::trunc(((std::cos(a) + std::cos(m)) * rx / 2 + 2 * xc) / 2);
+    const int ty = pie::trunc((2 * yc - (std::sin(a) + std::sin(m)) * ry / 2) / 2);
+    if (getpoint(tx, ty) == border) {
+        // Near a whole turn the chord's middle comes back to the centre, on the outline
+        // (a lone slice's seed is the centre itself): the top face is seeded half way out
+        // along the middle angle instead, as a flat sector is.
+        fillarea(pie::trunc(rx * std::cos(m) / 2 + xc), pie::trunc(yc - ry * std::sin(m) / 2),
+                 border, color);
+    } else {
+        fillarea(tx, ty, border, color);
+    }
     fillarea((S < 0.75 || S > 1.5) ? pie::trunc(XA - 1) : pie::trunc(XA + 1),
              pie::trunc(YA + h / 2), border, color);
     fillarea(E < 1.5 ? pie::trunc(XB + 1) : pie::trunc(XB - 1), pie::trunc(YB + h / 2), border,

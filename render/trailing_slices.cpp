@@ -46,6 +46,11 @@ void diagrammawithoutpart2(const double* percent, int xc, int yc, int rx, int ry
                            const int* color, int coloroflines, int n, int leftout) {
     constexpr int scratch = pie::scratchfill;
     if (leftout >= n - 1) return;  // the slice left out is the last: nothing follows it
+    // Slices with share 0 have no width and draw nothing; the cut face at the start of the
+    // piece belongs to the first slice after the gap that has a share.
+    int next = leftout + 1;
+    while (next < n && !(percent[next] > 0)) ++next;
+    if (next == n) return;
 
     double ugol = 0.0;
     for (int i = 0; i <= leftout; ++i) ugol = percent[i] + ugol;
@@ -59,6 +64,7 @@ void diagrammawithoutpart2(const double* percent, int xc, int yc, int rx, int ry
     for (int i = leftout + 1; i <= n - 1; ++i) {
         const double S = 2 * ugol;
         const double E = 2 * (percent[i] + ugol);
+        if (!(percent[i] > 0)) continue;
         myfillsector(S, E, rx, ry, xc, yc, color[i], scratch);
         if (S > 1) pie::verticaledge(scratch, ugol, xc, yc, rx, ry, h);
         ugol = percent[i] + ugol;
@@ -69,6 +75,7 @@ void diagrammawithoutpart2(const double* percent, int xc, int yc, int rx, int ry
     for (int i = leftout + 1; i <= n - 1; ++i) {
         const double S = 2 * ugol;
         const double E = 2 * (percent[i] + ugol);
+        if (!(percent[i] > 0)) continue;
         if (S > 1) {
             fillarea(pie::trunc(xc + rx * std::cos(S * pie::pi) + 1),
                      pie::trunc(yc - ry * std::sin(S * pie::pi) + h / 2), scratch, color[i]);
@@ -78,16 +85,16 @@ void diagrammawithoutpart2(const double* percent, int xc, int yc, int rx, int ry
     }
 
     // The cut face at s, when it turns to the viewer.
-    if (U >= 1.5) fillarea(xc + 1, yc + h / 2, scratch, color[leftout + 1]);
+    if (U >= 1.5) fillarea(xc + 1, yc + h / 2, scratch, color[next]);
     const pie::Point top = pie::toppoint(s, xc, yc, rx, ry);
     if (U < 0.5) {
         // Only its part above the centre shows, through the gap: the triangle between
         // the two top radii and the vertical from the top point at s.
         drwline(1, scratch, top.x, top.y, top.x, yc);
         fillarea(pie::trunc(xc + rx * std::cos(U * pie::pi) - 1),
-                 pie::trunc(yc - ry * std::sin(U * pie::pi) / 2), scratch, color[leftout + 1]);
+                 pie::trunc(yc - ry * std::sin(U * pie::pi) / 2), scratch, color[next]);
     }
-    if (U > 1.5) startface(coloroflines, s, xc, yc, rx, ry, h, color[leftout + 1]);
+    if (U > 1.5) startface(coloroflines, s, xc, yc, rx, ry, h, color[next]);
 
     // Second pass: top faces again with their final outline, the edges at the slices'
     // ends (each the edge at the next one's start) and the frame.
@@ -95,6 +102,7 @@ void diagrammawithoutpart2(const double* percent, int xc, int yc, int rx, int ry
     for (int i = leftout + 1; i <= n - 1; ++i) {
         const double S = 2 * ugol;
         const double E = 2 * (percent[i] + ugol);
+        if (!(percent[i] > 0)) continue;
         myfillsector(S, E, rx, ry, xc, yc, color[i], coloroflines);
         if (E > 1) pie::verticaledge(coloroflines, percent[i] + ugol, xc, yc, rx, ry, h);
         ugol = percent[i] + ugol;

@@ -176,6 +176,29 @@ PieCheck checkpie(const std::uint8_t* screen, const std::vector<double>& shares,
     return check;
 }
 
+PieCheck checkdetached(const std::uint8_t* screen, const std::vector<double>& shares, int k,
+                       int cx, int cy) {
+    const std::vector<double> all = boundsof(shares);
+    const std::vector<double> bounds{0.0, all[k], all[k + 1], std::max(1.0, all[k + 1])};
+    PieCheck check;
+    check.perslice.assign(shares.size(), 0);
+    const int dx = cx - xc, dy = cy - yc;
+    for (int y = boxy1 + dy; y <= boxy2 + dy; ++y) {
+        for (int x = boxx1 + dx; x <= boxx2 + dx; ++x) {
+            if (x < viewx1 || x > viewx2 || y < viewy1 || y > viewy2) continue;
+            const Owner o = classify(x - dx, y - dy, bounds);
+            if (o.face == Face::none || o.slice != 1) continue;
+            ++check.checked;
+            ++check.perslice[k];
+            const int got = screen[static_cast<std::size_t>(y) * 640 + x];
+            if (got == k + 1) continue;
+            if (check.wrong.size() < 8) check.wrong.push_back({x, y, k, got, o.face});
+            ++check.wrongcount;
+        }
+    }
+    return check;
+}
+
 void slicecentre(const std::vector<double>& shares, int k, double i, int* cx, int* cy) {
     double ugol = 0.0;
     for (int j = 0; j < k; ++j) ugol = shares[j] + ugol;
@@ -481,6 +504,8 @@ void PropertyCheck::frame(int k, int index, double i, const std::uint8_t* screen
     if (geometry && index == 5) {
         const PieCheck pie = checkpie(screen, shares, k, cx, cy);
         if (!pie.ok()) fault(where + " (held), the pie that stays: " + pie.describe());
+        const PieCheck slice = checkdetached(screen, shares, k, cx, cy);
+        if (!slice.ok()) fault(where + " (held), the slice: " + slice.describe());
     }
 }
 

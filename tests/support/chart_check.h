@@ -70,6 +70,11 @@ struct PieCheck {
 PieCheck checkpie(const std::uint8_t* screen, const std::vector<double>& shares, int leftout = -1,
                   int cx = xc, int cy = yc);
 
+// The pulled-out slice k standing on its own around (cx, cy): its top face and the front
+// wall it shows, classified as above, must have its colour.
+PieCheck checkdetached(const std::uint8_t* screen, const std::vector<double>& shares, int k,
+                       int cx, int cy);
+
 // Where the pulled-out slice k stands at pull-out distance i (in radii), as the pull-out
 // works it out.
 void slicecentre(const std::vector<double>& shares, int k, double i, int* cx, int* cy);
