@@ -23,11 +23,20 @@ void endfaceedges(int color, double s, int xc, int yc, int rx, int ry, int h) {
 // seed would lie outside the pie and the fill would run over the whole view): its sliver
 // becomes part of the next slice's wall piece, as for a slice ending nearer the leftmost
 // point.
-void firstpass(double start, double end, int xc, int yc, int rx, int ry, int h, int color) {
+//
+// leftedge is the column of the wall piece's left end: the left silhouette, or the
+// vertical edge of the last slice that got a wall piece. A slice whose own edge falls in
+// that column has no column of wall between them (slices under about one degree): its
+// seed would lie in the piece before it and paint it over, so its sliver too is left to
+// the next slice's piece.
+void firstpass(double start, double end, int xc, int yc, int rx, int ry, int h, int color,
+               int* leftedge) {
     const double e = 2 * end;
     myfillsector(2 * start, e, rx, ry, xc, yc, color, pie::scratchfill);
     if (!(e > 1.045)) return;
-    if (pie::toppoint(end, xc, yc, rx, ry).x <= xc - rx) return;
+    const int column = pie::toppoint(end, xc, yc, rx, ry).x;
+    if (column <= *leftedge) return;
+    *leftedge = column;
     myduga(1.0, e, rx, ry, xc, yc + h, pie::scratchfill);
     pie::verticaledge(pie::scratchfill, end, xc, yc, rx, ry, h);
     const int x = pie::trunc(xc + rx * std::cos(e * pie::pi) - 1);
@@ -72,8 +81,10 @@ void diagrammawithoutpart1(const double* percent, int xc, int yc, int rx, int ry
 
     if (2 * s >= 1) pie::leftsilhouette(pie::scratchfill, xc, yc, rx, h);
     double ugol = 0.0;
+    int leftedge = xc - rx;
     for (int i = 0; i < count; ++i) {
-        if (percent[i] > 0) firstpass(ugol, percent[i] + ugol, xc, yc, rx, ry, h, color[i]);
+        if (percent[i] > 0)
+            firstpass(ugol, percent[i] + ugol, xc, yc, rx, ry, h, color[i], &leftedge);
         ugol = percent[i] + ugol;
     }
 
