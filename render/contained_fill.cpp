@@ -1,5 +1,6 @@
 #include "render/contained_fill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -10,8 +11,11 @@ namespace {
 
 // The pixels the probe has reached, one bit of the screen each, cleared after every probe
 // from the stack of the pixels it set.
+struct Pixel {
+    std::int16_t x, y;
+};
 std::uint8_t seen[kit::screenheight][kit::screenwidth];
-int stack[kit::screenwidth * kit::screenheight];
+Pixel stack[kit::screenwidth * kit::screenheight];
 
 }  // namespace
 
@@ -26,28 +30,28 @@ bool fillstaysin(int x, int y, int border, int fill, Box box) {
         return p != b && p != f;
     };
     if (x < v.x1 || x > v.x2 || y < v.y1 || y > v.y2 || !paintable(x, y)) return true;
-    int top = 0, count = 0;
+    // The fill is cut to the viewport, so only the box's part inside it can be reached.
+    const int x1 = std::max(box.x1, v.x1), y1 = std::max(box.y1, v.y1);
+    const int x2 = std::min(box.x2, v.x2), y2 = std::min(box.y2, v.y2);
+    int top = 0, done = 0;
     bool inside = true;
-    stack[top++] = y * kit::screenwidth + x;
-    seen[y][x] = 1;
-    // Every pixel pushed stays on the stack's lower part, so the marks can be cleared.
-    while (count < top) {
-        const int at = stack[count++];
-        const int px = at % kit::screenwidth, py = at / kit::screenwidth;
-        if (px < box.x1 || px > box.x2 || py < box.y1 || py > box.y2) {
-            inside = false;
-            break;
-        }
-        const int nx[4] = {px - 1, px + 1, px, px};
-        const int ny[4] = {py, py, py - 1, py + 1};
-        for (int i = 0; i < 4; ++i) {
-            if (nx[i] < v.x1 || nx[i] > v.x2 || ny[i] < v.y1 || ny[i] > v.y2) continue;
-            if (seen[ny[i]][nx[i]] || !paintable(nx[i], ny[i])) continue;
-            seen[ny[i]][nx[i]] = 1;
-            stack[top++] = ny[i] * kit::screenwidth + nx[i];
-        }
+    auto visit = [&](int px, int py) {
+        if (px < v.x1 || px > v.x2 || py < v.y1 || py > v.y2) return;
+        if (seen[py][px] || !paintable(px, py)) return;
+        seen[py][px] = 1;
+        stack[top++] = {static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
+        if (px < x1 || px > x2 || py < y1 || py > y2) inside = false;
+    };
+    visit(x, y);
+    // Every pixel reached stays on the stack, so the marks can be cleared afterwards.
+    while (done < top && inside) {
+        const Pixel p = stack[done++];
+        visit(p.x - 1, p.y);
+        visit(p.x + 1, p.y);
+        visit(p.x, p.y - 1);
+        visit(p.x, p.y + 1);
     }
-    for (int i = 0; i < top; ++i) seen[stack[i] / kit::screenwidth][stack[i] % kit::screenwidth] = 0;
+    for (int i = 0; i < top; ++i) seen[stack[i].y][stack[i].x] = 0;
     return inside;
 }
 

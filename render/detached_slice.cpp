@@ -83,16 +83,16 @@ void partoutline(const Slice& p, int c) {
 }
 
 // One fill per face that can show; a seed on an outline or on a face already painted
-// paints nothing. For a slice of a few degrees a seed one pixel beside an edge can lie
-// outside the slice, where the fill would run over the picture: a fill that would leave
-// the slice's own box is not made.
-void fill(int x, int y, int border, int color, const pie::Box& box) {
-    pie::containedfill(x, y, border, color, box);
-}
-
+// paints nothing. The seeds lie one pixel beside an edge, so where a face is thinner than
+// that (a slice under 5 degrees, a start or end face seen nearly edge-on) a seed can lie
+// outside the slice, and the outline of a slice whose start stands straight above its end
+// across the front is left open: a fill that would leave the slice's own box is not made.
 void partfills(const Slice& p, int color) {
     constexpr int border = pie::scratchfill;
     const pie::Box box{p.xc - p.rx - 1, p.yc - p.ry - 1, p.xc + p.rx + 1, p.yc + p.ry + p.h + 1};
+    auto fill = [&box](int x, int y, int border, int color) {
+        pie::containedfill(x, y, border, color, box);
+    };
     const double S = p.S, E = p.E, a = p.a, b = p.b;
     const double XA = p.XA, YA = p.YA, XB = p.XB, YB = p.YB;
     const int xc = p.xc, yc = p.yc, rx = p.rx, ry = p.ry, h = p.h;
@@ -102,8 +102,7 @@ void partfills(const Slice& p, int color) {
         // Exactly the front half: its top face gets a seed of its own, one pixel below
         // the centre, before the common one.
         fill(pie::trunc(((std::cos(a) + std::cos(b)) * rx / 2 + 2 * xc) / 2),
-             pie::trunc((2 * yc - (std::sin(a) + std::sin(b)) * ry / 2) / 2 + 1), border, color,
-             box);
+             pie::trunc((2 * yc - (std::sin(a) + std::sin(b)) * ry / 2) / 2 + 1), border, color);
     }
     const int tx = pie::trunc(((std::cos(a) + std::cos(m)) * rx / 2 + 2 * xc) / 2);
     const int ty = pie::trunc((2 * yc - (std::sin(a) + std::sin(m)) * ry / 2) / 2);
@@ -112,15 +111,14 @@ void partfills(const Slice& p, int color) {
         // (a lone slice's seed is the centre itself): the top face is seeded half way out
         // along the middle angle instead, as a flat sector is.
         fill(pie::trunc(rx * std::cos(m) / 2 + xc), pie::trunc(yc - ry * std::sin(m) / 2), border,
-             color, box);
+             color);
     } else {
-        fill(tx, ty, border, color, box);
+        fill(tx, ty, border, color);
     }
     fill((S < 0.75 || S > 1.5) ? pie::trunc(XA - 1) : pie::trunc(XA + 1), pie::trunc(YA + h / 2),
-         border, color, box);
-    fill(E < 1.5 ? pie::trunc(XB + 1) : pie::trunc(XB - 1), pie::trunc(YB + h / 2), border, color,
-         box);
-    if (S < 1 && E > 1) fill(xc - rx + 1, yc + h / 2, border, color, box);
+         border, color);
+    fill(E < 1.5 ? pie::trunc(XB + 1) : pie::trunc(XB - 1), pie::trunc(YB + h / 2), border, color);
+    if (S < 1 && E > 1) fill(xc - rx + 1, yc + h / 2, border, color);
 }
 
 }  // namespace

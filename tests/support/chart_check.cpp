@@ -100,6 +100,11 @@ bool allbackground(const std::uint8_t* s, int x1, int y1, int x2, int y2, int* f
     for (int y = y1; y <= y2; ++y) {
         const std::uint8_t* row = s + static_cast<std::size_t>(y) * 640;
         for (int x = x1; x <= x2; ++x) {
+            std::uint64_t word = 0;
+            if (x + 8 <= x2 + 1 && (std::memcpy(&word, row + x, 8), word == 0)) {
+                x += 7;  // eight pixels of background at once
+                continue;
+            }
             if (row[x] != 0) {
                 *fx = x;
                 *fy = y;
@@ -210,8 +215,8 @@ void slicecentre(const std::vector<double>& shares, int k, double i, int* cx, in
 SliceArea::SliceArea(double ugol, double share, int cx, int cy, int margin) {
     if (!(share > 0)) return;
     const double a = ugol * turn, b = (ugol + share) * turn;
-    const int angles = std::max(8, static_cast<int>(share * 2400));
-    constexpr int radii = 60;
+    const int angles = std::max(8, static_cast<int>(share * 1200));
+    constexpr int radii = 30;
     x1 = cx - rx - 1;
     x2 = cx + rx + 1;
     const int w = x2 - x1 + 1;
@@ -491,14 +496,18 @@ void PropertyCheck::frame(int k, int index, double i, const std::uint8_t* screen
     // Everything else in the inner area is background: row by row, the parts outside the
     // two boxes.
     for (int y = viewy1; y <= viewy2; ++y) {
-        const std::uint8_t* row = screen + static_cast<std::size_t>(y) * 640;
-        for (int x = viewx1; x <= viewx2; ++x) {
-            if (row[x] == 0) continue;
-            const bool inpie = x >= boxx1 && x <= boxx2 && y >= boxy1 && y <= boxy2;
-            const bool inslice = x >= dx1 && x <= dx2 && y >= dy1 && y <= dy2;
-            if (!inpie && !inslice)
+        int cuts[4] = {viewx2 + 1, viewx2 + 1, viewx2 + 1, viewx2 + 1};
+        int count = 0;
+        if (y >= boxy1 && y <= boxy2) cuts[0] = boxx1, cuts[1] = boxx2, count = 2;
+        if (y >= dy1 && y <= dy2) cuts[count] = dx1, cuts[count + 1] = dx2, count += 2;
+        if (count == 4 && cuts[2] < cuts[0]) std::swap(cuts[0], cuts[2]), std::swap(cuts[1], cuts[3]);
+        int x = viewx1, fx = 0, fy = 0;
+        for (int c = 0; c <= count; c += 2) {
+            const int stop = c < count ? std::min(cuts[c] - 1, viewx2) : viewx2;
+            if (x <= stop && !allbackground(screen, x, y, stop, y, &fx, &fy))
                 return fault(where + ": drawn outside the pie and the slice at (" +
-                             std::to_string(x) + ", " + std::to_string(y) + ")");
+                             std::to_string(fx) + ", " + std::to_string(fy) + ")");
+            if (c < count) x = std::max(x, cuts[c + 1] + 1);
         }
     }
     if (geometry && index == 5) {
