@@ -1,7 +1,8 @@
 // piechart-headless: the program on a backend with no window, driven by a script.
 //
-//   piechart-headless [--frames DIR] [--log FILE] [--adapter none] [--video-memory KB]
-//                     [--no-mouse] [--no-block-memory] SCRIPT
+//   piechart-headless [--data FILE] [--title TEXT] [--frames DIR] [--log FILE]
+//                     [--adapter none] [--video-memory KB] [--no-mouse] [--no-block-memory]
+//                     SCRIPT
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,8 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: piechart-headless [--frames DIR] [--log FILE] [--adapter none] "
-    "[--video-memory KB] [--no-mouse] [--no-block-memory] SCRIPT\n";
+    "usage: piechart-headless [--data FILE] [--title TEXT] [--frames DIR] [--log FILE] "
+    "[--adapter none] [--video-memory KB] [--no-mouse] [--no-block-memory] SCRIPT\n";
 
 [[noreturn]] void refuse(const std::string& message) {
     std::fprintf(stderr, "piechart-headless: %s\n%s", message.c_str(), usage);
@@ -30,6 +31,8 @@ constexpr const char* usage =
 
 int main(int argc, char** argv) {
     HeadlessOptions options;
+    DataOptions data;
+    data.program = "piechart-headless";
     std::string logpath, scriptpath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -37,7 +40,12 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) refuse(arg + " needs a value");
             return argv[++i];
         };
-        if (arg == "--frames") {
+        std::string error;
+        if (takedataoption(argc, argv, &i, &data, &error)) {
+            if (!error.empty()) refuse(error);
+        } else if (arg == "--data") {
+            data.file = value();
+        } else if (arg == "--frames") {
             options.framesdir = value();
         } else if (arg == "--log") {
             logpath = value();
@@ -78,5 +86,5 @@ int main(int argc, char** argv) {
 
     HeadlessBackend backend(std::move(options), std::move(script));
     kit::reset(&backend);
-    programmain();
+    programmain(data);
 }
