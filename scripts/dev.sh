@@ -14,7 +14,7 @@ build=${BUILD_DIR:-$root/build}
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
-  libpng-dev zlib1g-dev libsdl2-dev
+  libpng-dev zlib1g-dev libsdl2-dev libcsv-dev nlohmann-json3-dev
   console-setup-linux
   xvfb xdotool x11-apps imagemagick
   valgrind clang libclang-rt-14-dev clang-format

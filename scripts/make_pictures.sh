@@ -4,11 +4,14 @@
 #   hover.png           the pointer on the largest slice, its name in the information bar
 #   pullout.gif         a press on the largest slice: six frames out, six frames back
 #   icon.png            the desktop icon, the pie cut from the first picture
+#   data-chart.png      a chart of the example data file docs/budget-ru.json, resting on
+#                       its largest slice
 #
 #   scripts/make_pictures.sh BIN_DIR OUT_DIR
 # BIN_DIR holds piechart-headless and 8x16.rk.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
+docs=$(cd "$(dirname "${BASH_SOURCE[0]}")/../docs" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
 work=$(mktemp -d)
@@ -47,3 +50,13 @@ convert -delay 4 frames/0001.png frames/00{02..05}.png -delay 80 frames/0006.png
         -delay 4 frames/00{07..11}.png -delay 80 frames/0012.png \
         -loop 0 -layers Optimize "$out/pullout.gif"
 convert nopointer.png -crop 180x180+229+174 +repage -filter point -resize 128x128 "$out/icon.png"
+
+# A data file of the user's kind: the example in docs/, the pointer on its largest slice.
+cat > data.txt <<'SCRIPT'
+move 340 232
+polls 2
+shot data.png
+key 27
+SCRIPT
+"$bin/piechart-headless" --data "$docs/budget-ru.json" data.txt
+cp data.png "$out/data-chart.png"

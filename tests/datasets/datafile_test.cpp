@@ -241,3 +241,36 @@ TEST(DataFileRun, ChartFromAFileWithItsNamesInTheBar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataFileRun, SliceWithShareZeroIsNeitherNamedNorPulledOut) {
+    HeadlessRun probe = runheadless("key 27\n");
+    const fs::path file = fs::path(probe.dir) / "zero.csv";
+    std::ofstream(file, std::ios::binary) << "a,1\nnothing,0\n";
+    HeadlessRun first = runheadless("shot first.png\nkey 27\n", {"--data", file.string()});
+    ASSERT_EQ(first.status, 0) << first.errors;
+    IndexedImage s = shot(first, "first.png");
+    // Its legend line is there, in its colour; that colour is nowhere else.
+    int lx = -1, ly = -1, elsewhere = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (s.at(x, y) != 2) continue;
+            if (y >= 37 && y <= 52 && x >= 25 && x <= 96) {
+                lx = x, ly = y;
+            } else {
+                ++elsewhere;
+            }
+        }
+    ASSERT_GE(lx, 0) << "the legend line of the slice with share 0";
+    EXPECT_EQ(elsewhere, 0);
+    // Resting and pressing on its legend glyph: no bar, no pull-out.
+    const std::string at = "move " + std::to_string(lx + 2) + " " + std::to_string(ly + 2) + "\n";
+    HeadlessRun run = runheadless(at + "polls 2\nshot rest.png\npress\npolls 2\nrelease\nkey 27\n",
+                                  {"--data", file.string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(shot(run, "rest.png").at(600, 450), 0) << "no bar";
+    EXPECT_EQ(run.frames.size(), 0u) << "no pull-out";
+}
+
+}  // namespace
