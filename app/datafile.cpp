@@ -42,15 +42,16 @@ std::size_t convert(const char* to, const std::string& text, std::string* out) {
 
 // The line (from 1) of byte offset at in text.
 int lineof(const std::string& text, std::size_t at) {
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min(at, text.size()),
-                                           '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + std::min(at, text.size()), '\n'));
 }
 
 // The character of valid UTF-8 text that starts at offset at, and its code point.
 std::string characterat(const std::string& text, std::size_t at, unsigned* code) {
     std::string utf32;
     std::size_t length = 1;
-    while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+    while (at + length < text.size() &&
+           (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
         ++length;
     const std::string ch = text.substr(at, length);
     convert("UTF-32LE", ch, &utf32);
@@ -190,7 +191,8 @@ bool parsecsv(const std::string& text, Builder& b, const std::string& stem,
         rows.line = std::max(1, rows.line - (text.empty() || text.back() == '\n' ? 1 : 0));
         if (csv_fini(&parser, csvfield, csvrow, &rows) != 0) {
             ok = false;
-            b.fail("line " + std::to_string(rows.line), "malformed CSV (a quoted field never ends)");
+            b.fail("line " + std::to_string(rows.line),
+                   "malformed CSV (a quoted field never ends)");
         }
     }
     csv_free(&parser);
@@ -228,16 +230,17 @@ bool parsejson(const std::string& text, Builder& b, const std::string& stem,
         std::string what = e.what();
         const auto colon = what.find("parse error");
         what = colon == std::string::npos ? what : what.substr(colon);
-        return b.fail("line " + std::to_string(lineof(text, at)) + ", column " +
-                          std::to_string(column),
-                      "malformed JSON (" + what + ")");
+        return b.fail(
+            "line " + std::to_string(lineof(text, at)) + ", column " + std::to_string(column),
+            "malformed JSON (" + what + ")");
     } catch (const json::exception& e) {
         return b.fail("", std::string("malformed JSON (") + e.what() + ")");
     }
     if (!doc.is_object()) return b.fail("", "not a JSON object {\"slices\": [...]}");
     for (const auto& [key, value] : doc.items()) {
         if (key != "title" && key != "slices")
-            return b.fail("", "unknown member \"" + key + "\" (a data file has \"title\" and \"slices\")");
+            return b.fail(
+                "", "unknown member \"" + key + "\" (a data file has \"title\" and \"slices\")");
     }
     std::string jsontitle = stem;
     if (doc.contains("title")) {
@@ -253,13 +256,15 @@ bool parsejson(const std::string& text, Builder& b, const std::string& stem,
         if (!s.is_object()) return b.fail(where, "not an object {\"name\": ..., \"value\": ...}");
         for (const auto& [key, value] : s.items()) {
             if (key != "name" && key != "value")
-                return b.fail(where, "unknown member \"" + key + "\" (a slice has \"name\" and \"value\")");
+                return b.fail(
+                    where, "unknown member \"" + key + "\" (a slice has \"name\" and \"value\")");
         }
         if (!s.contains("name") || !s["name"].is_string())
             return b.fail(where + ".name", s.contains("name") ? "not a string" : "missing");
         if (!s.contains("value")) return b.fail(where + ".value", "missing");
         if (!s["value"].is_number()) return b.fail(where + ".value", "not a number");
-        if (!b.add(where, s["name"].get<std::string>(), s["value"].get<double>(), s["value"].dump()))
+        if (!b.add(where, s["name"].get<std::string>(), s["value"].get<double>(),
+                   s["value"].dump()))
             return false;
     }
     return b.finish(title != nullptr ? *title : jsontitle);
@@ -316,8 +321,9 @@ bool readdataset(const std::string& path, const std::string* title, DataSet* dat
     const std::string name = stdinput ? "standard input" : path;
     const bool json = endswith(path, ".json");
     if (!stdinput && !json && !endswith(path, ".csv")) {
-        *reason = name + ": not a data file: its name must end in .csv or .json (or give - for "
-                         "CSV on standard input)";
+        *reason = name +
+                  ": not a data file: its name must end in .csv or .json (or give - for "
+                  "CSV on standard input)";
         return false;
     }
     std::FILE* in = stdinput ? stdin : std::fopen(path.c_str(), "rb");

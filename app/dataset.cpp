@@ -1,10 +1,11 @@
 // The program's entry with the one data set it presents: the market share of eight
 // countries in sugar production. Texts are code page 866 bytes.
+#include "app/dataset.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/dataset.h"
 #include "app/presentation.h"
 #include "app/program.h"
 #include "platform/kit/kit.h"
@@ -80,8 +81,7 @@ void programmain(const DataOptions& options) {
         }
         data.title = cp866;
     } else {
-        ok = readdataset(options.file, options.hastitle ? &options.title : nullptr, &data,
-                         &reason);
+        ok = readdataset(options.file, options.hastitle ? &options.title : nullptr, &data, &reason);
     }
     if (!ok) {
         std::fprintf(stderr, "%s: %s\n", options.program, reason.c_str());

@@ -4,8 +4,8 @@
 
 #include "platform/kit/kit.h"
 #include "render/arc.h"
-#include "render/geometry.h"
 #include "render/contained_fill.h"
+#include "render/geometry.h"
 #include "render/sector.h"
 
 namespace {
@@ -39,8 +39,8 @@ HiddenFace hiddenfront(double g, double s, int xc, int yc, int rx, int ry, int h
     const pie::Point ts = pie::toppoint(s, xc, yc, rx, ry);
     auto lowerat = [&](int x) {
         if (f.rim.x == xc) return yc + h;
-        return pie::trunc((yc + h) + (x - xc) * static_cast<double>(f.rim.y - (yc + h)) /
-                                         (f.rim.x - xc));
+        return pie::trunc((yc + h) +
+                          (x - xc) * static_cast<double>(f.rim.y - (yc + h)) / (f.rim.x - xc));
     };
     f.lower = {f.top.x, lowerat(f.top.x)};
     const int x = f.top.x + 1;

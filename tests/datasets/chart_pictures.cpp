@@ -22,7 +22,8 @@ class Pictures : public chart::PropertyCheck {
     }
     void frame(int k, int index, double i, const std::uint8_t* screen) override {
         PropertyCheck::frame(k, index, i, screen);
-        if (index == 5) writeindexedpng(dir + "/held-" + std::to_string(k) + ".png", screen, 640, 480);
+        if (index == 5)
+            writeindexedpng(dir + "/held-" + std::to_string(k) + ".png", screen, 640, 480);
     }
     std::string dir;
 };

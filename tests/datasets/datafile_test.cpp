@@ -38,9 +38,10 @@ TEST(DataFile, CsvAsSpreadsheetsWriteIt) {
     std::string why;
     // A byte-order mark, a header, CRLF ends, a blank line, quoted fields with a comma and
     // a doubled quote, numbers in the C locale's notations, a zero.
-    ASSERT_TRUE(readcsv("\xEF\xBB\xBFName,Value\r\n\"Куба, остров\",150\r\n\r\n"
-                        "\"say \"\"hi\"\"\",1e3\r\nZero,0\r\nLast,+2.5",
-                        &d, &why))
+    ASSERT_TRUE(
+        readcsv("\xEF\xBB\xBFName,Value\r\n\"Куба, остров\",150\r\n\r\n"
+                "\"say \"\"hi\"\"\",1e3\r\nZero,0\r\nLast,+2.5",
+                &d, &why))
         << why;
     ASSERT_EQ(d.n, 4);
     EXPECT_STREQ(d.inf[0], "\x8a\xe3\xa1\xa0, \xae\xe1\xe2\xe0\xae\xa2");  // cp866
@@ -77,8 +78,8 @@ TEST(DataFile, TitleOptionWinsOverFileAndName) {
     DataSet d;
     std::string why;
     const std::string title = "Mine";
-    ASSERT_TRUE(parsedataset(R"({"title": "Theirs", "slices": [{"name": "A", "value": 1}]})",
-                             true, "x.json", "x", &title, &d, &why));
+    ASSERT_TRUE(parsedataset(R"({"title": "Theirs", "slices": [{"name": "A", "value": 1}]})", true,
+                             "x.json", "x", &title, &d, &why));
     EXPECT_EQ(d.title, "Mine");
 }
 
@@ -92,8 +93,9 @@ TEST(DataFile, LimitsFromTheScreen) {
     const std::string title77(77, 't'), title78(78, 't');
     EXPECT_TRUE(readcsv("a,1\n", &d, &why, &title77)) << why;
     EXPECT_FALSE(readcsv("a,1\n", &d, &why, &title78));
-    EXPECT_EQ(why, "data.csv: the title: it is 78 characters; the title bar holds at most 77 "
-                   "beside the close box");
+    EXPECT_EQ(why,
+              "data.csv: the title: it is 78 characters; the title bar holds at most 77 "
+              "beside the close box");
     // Cyrillic is one byte a character on the screen.
     std::string cyrillic;
     for (int i = 0; i < 49; ++i) cyrillic += "Ж";
@@ -111,8 +113,9 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
     const Bad cases[] = {
         {false, "a,1\nb,\xff\xfe\n", "line 2: not UTF-8 text"},
         {false, "a,1\n\"b,2\n", "line 2: malformed CSV (a quoted field never ends)"},
-        {false, "a,1\n\"b\"x,2\n", "line 2: malformed CSV (a quote inside an unquoted field, "
-                                    "or text after a closing quote)"},
+        {false, "a,1\n\"b\"x,2\n",
+         "line 2: malformed CSV (a quote inside an unquoted field, "
+         "or text after a closing quote)"},
         {false, "a,1\nb,2,3\n", "line 2: 3 fields; a row is a name and a value"},
         {false, "a,1\nb\n", "line 2: 1 field; a row is a name and a value"},
         {false, "a,1\nb,lots\n", "line 2: the value 'lots' is not a number"},
@@ -141,7 +144,8 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         {true, "{\"slices\": [3]}", "slices[0]: not an object {\"name\": ..., \"value\": ...}"},
         {true, "{\"slices\": [{\"value\": 3}]}", "slices[0].name: missing"},
         {true, "{\"slices\": [{\"name\": \"a\"}]}", "slices[0].value: missing"},
-        {true, "{\"slices\": [{\"name\": \"a\", \"value\": \"3\"}]}", "slices[0].value: not a number"},
+        {true, "{\"slices\": [{\"name\": \"a\", \"value\": \"3\"}]}",
+         "slices[0].value: not a number"},
         {true, "{\"slices\": [{\"name\": \"a\", \"value\": 1}, {\"name\": \"b\", \"value\": -2}]}",
          "slices[1]: the value -2 is negative"},
         {true, "{\"slices\": [{\"name\": \"a\", \"value\": 1, \"colour\": 3}]}",

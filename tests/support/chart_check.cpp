@@ -41,8 +41,8 @@ std::vector<Cell> makecells() {
             Cell& c = cells[static_cast<std::size_t>(y - boxy1) * boxw + (x - boxx1)];
             const double px = x + 0.5, py = y + 0.5;
             const double dx = px - xc, dy = yc - py;  // y up
-            const double inner = dx * dx / ((rx - 3.0) * (rx - 3.0)) +
-                                 dy * dy / ((ry - 3.0) * (ry - 3.0));
+            const double inner =
+                dx * dx / ((rx - 3.0) * (rx - 3.0)) + dy * dy / ((ry - 3.0) * (ry - 3.0));
             if (inner <= 1 && dx * dx + dy * dy >= 16) {
                 const double u = dx / rx, v = dy / ry;
                 double t = std::atan2(v, u);
@@ -163,8 +163,8 @@ PieCheck checkpie(const std::uint8_t* screen, const std::vector<double>& shares,
     PieCheck check;
     check.perslice.assign(shares.size(), 0);
     const bool away = leftout >= 0;
-    SliceArea detached = away ? SliceArea(bounds[leftout], shares[leftout], cx, cy, 2)
-                              : SliceArea(0, 0, 0, 0, 0);
+    SliceArea detached =
+        away ? SliceArea(bounds[leftout], shares[leftout], cx, cy, 2) : SliceArea(0, 0, 0, 0, 0);
     for (int y = boxy1; y <= boxy2; ++y) {
         for (int x = boxx1; x <= boxx2; ++x) {
             const Owner o = classify(x, y, bounds);
@@ -181,8 +181,8 @@ PieCheck checkpie(const std::uint8_t* screen, const std::vector<double>& shares,
     return check;
 }
 
-PieCheck checkdetached(const std::uint8_t* screen, const std::vector<double>& shares, int k,
-                       int cx, int cy) {
+PieCheck checkdetached(const std::uint8_t* screen, const std::vector<double>& shares, int k, int cx,
+                       int cy) {
     const std::vector<double> all = boundsof(shares);
     const std::vector<double> bounds{0.0, all[k], all[k + 1], std::max(1.0, all[k + 1])};
     PieCheck check;
@@ -269,47 +269,47 @@ std::vector<double> randomvalues(std::mt19937_64& rng) {
     for (double& x : v) x = integer(1, 100);
     double rest = 0;
     switch (kind) {
-    case 0:  // plain
-        break;
-    case 1:  // with zeros, at least one value kept
-        for (double& x : v)
-            if (integer(0, 2) == 0) x = 0;
-        v[integer(0, n - 1)] = integer(1, 100);
-        break;
-    case 2:  // tiny shares of 0.01 % to 1 % beside ordinary ones
-        if (n == 1) v.push_back(0), ++n;
-        for (int t = integer(1, std::min(3, n - 1)); t > 0; --t) v[integer(0, n - 1)] = -1;
-        for (double x : v) rest += x > 0 ? x : 0;
-        if (rest == 0) rest = v[0] = 50;
-        for (double& x : v)
-            if (x < 0) x = rest * uniform(0.0001, 0.01);
-        break;
-    case 3: {  // one slice holding 80 % to 99 %
-        const int d = integer(0, n - 1);
-        for (int i = 0; i < n; ++i) rest += i == d ? 0 : v[i];
-        v[d] = n == 1 ? 14 : rest * [](double f) { return f / (1 - f); }(uniform(0.8, 0.99));
-        break;
-    }
-    case 4:  // equal slices, sometimes with one changed
-        for (double& x : v) x = 7;
-        if (integer(0, 2) == 0) v[integer(0, n - 1)] = integer(1, 30);
-        break;
-    case 5: {  // a total of 64: boundaries exactly on 90, 180 and 270 degrees
-        std::vector<int> cuts{0, 64};
-        for (int q : {16, 32, 48})
-            if (integer(0, 3) != 0) cuts.push_back(q);
-        for (int extra = integer(0, 8); extra > 0; --extra) cuts.push_back(integer(0, 64));
-        std::sort(cuts.begin(), cuts.end());
-        v.clear();
-        for (std::size_t i = 1; i < cuts.size() && v.size() < 12; ++i)
-            v.push_back(cuts[i] - cuts[i - 1]);
-        if (cuts.size() - 1 > 12) v.back() += 64 - cuts[12];
-        break;
-    }
-    default:  // small values with three decimals, zeros among them
-        for (double& x : v) x = integer(0, 3) == 0 ? 0 : integer(1, 999) / 1000.0;
-        v[integer(0, n - 1)] = integer(1, 999) / 1000.0;
-        break;
+        case 0:  // plain
+            break;
+        case 1:  // with zeros, at least one value kept
+            for (double& x : v)
+                if (integer(0, 2) == 0) x = 0;
+            v[integer(0, n - 1)] = integer(1, 100);
+            break;
+        case 2:  // tiny shares of 0.01 % to 1 % beside ordinary ones
+            if (n == 1) v.push_back(0), ++n;
+            for (int t = integer(1, std::min(3, n - 1)); t > 0; --t) v[integer(0, n - 1)] = -1;
+            for (double x : v) rest += x > 0 ? x : 0;
+            if (rest == 0) rest = v[0] = 50;
+            for (double& x : v)
+                if (x < 0) x = rest * uniform(0.0001, 0.01);
+            break;
+        case 3: {  // one slice holding 80 % to 99 %
+            const int d = integer(0, n - 1);
+            for (int i = 0; i < n; ++i) rest += i == d ? 0 : v[i];
+            v[d] = n == 1 ? 14 : rest * [](double f) { return f / (1 - f); }(uniform(0.8, 0.99));
+            break;
+        }
+        case 4:  // equal slices, sometimes with one changed
+            for (double& x : v) x = 7;
+            if (integer(0, 2) == 0) v[integer(0, n - 1)] = integer(1, 30);
+            break;
+        case 5: {  // a total of 64: boundaries exactly on 90, 180 and 270 degrees
+            std::vector<int> cuts{0, 64};
+            for (int q : {16, 32, 48})
+                if (integer(0, 3) != 0) cuts.push_back(q);
+            for (int extra = integer(0, 8); extra > 0; --extra) cuts.push_back(integer(0, 64));
+            std::sort(cuts.begin(), cuts.end());
+            v.clear();
+            for (std::size_t i = 1; i < cuts.size() && v.size() < 12; ++i)
+                v.push_back(cuts[i] - cuts[i - 1]);
+            if (cuts.size() - 1 > 12) v.back() += 64 - cuts[12];
+            break;
+        }
+        default:  // small values with three decimals, zeros among them
+            for (double& x : v) x = integer(0, 3) == 0 ? 0 : integer(1, 999) / 1000.0;
+            v[integer(0, n - 1)] = integer(1, 999) / 1000.0;
+            break;
     }
     return v;
 }
@@ -457,11 +457,10 @@ void PropertyCheck::firstpicture(const std::uint8_t* screen) {
     checkcolours(screen, boxx1, boxy1, boxx2, boxy2, "first picture");
     // Outside the pie's box and the legend the inner area is background.
     int fx = 0, fy = 0;
-    const bool clear =
-        allbackground(screen, viewx1, viewy1, viewx2, boxy1 - 1, &fx, &fy) &&
-        allbackground(screen, viewx1, boxy2 + 1, viewx2, viewy2, &fx, &fy) &&
-        allbackground(screen, viewx1, boxy1, boxx1 - 1, boxy2, &fx, &fy) &&
-        allbackground(screen, boxx2 + 1, boxy1, viewx2, boxy2, &fx, &fy);
+    const bool clear = allbackground(screen, viewx1, viewy1, viewx2, boxy1 - 1, &fx, &fy) &&
+                       allbackground(screen, viewx1, boxy2 + 1, viewx2, viewy2, &fx, &fy) &&
+                       allbackground(screen, viewx1, boxy1, boxx1 - 1, boxy2, &fx, &fy) &&
+                       allbackground(screen, boxx2 + 1, boxy1, viewx2, boxy2, &fx, &fy);
     // The legend lies above the pie's box (its rows end at 23 + 14 * 11 + 15 = 192 < 208).
     if (!clear && !(fx >= 25 && fx <= legendx2 && fy >= 23 && fy <= legendy2))
         fault("first picture: drawn outside the pie at (" + std::to_string(fx) + ", " +
@@ -500,7 +499,8 @@ void PropertyCheck::frame(int k, int index, double i, const std::uint8_t* screen
         int count = 0;
         if (y >= boxy1 && y <= boxy2) cuts[0] = boxx1, cuts[1] = boxx2, count = 2;
         if (y >= dy1 && y <= dy2) cuts[count] = dx1, cuts[count + 1] = dx2, count += 2;
-        if (count == 4 && cuts[2] < cuts[0]) std::swap(cuts[0], cuts[2]), std::swap(cuts[1], cuts[3]);
+        if (count == 4 && cuts[2] < cuts[0])
+            std::swap(cuts[0], cuts[2]), std::swap(cuts[1], cuts[3]);
         int x = viewx1, fx = 0, fy = 0;
         for (int c = 0; c <= count; c += 2) {
             const int stop = c < count ? std::min(cuts[c] - 1, viewx2) : viewx2;

@@ -72,8 +72,8 @@ PieCheck checkpie(const std::uint8_t* screen, const std::vector<double>& shares,
 
 // The pulled-out slice k standing on its own around (cx, cy): its top face and the front
 // wall it shows, classified as above, must have its colour.
-PieCheck checkdetached(const std::uint8_t* screen, const std::vector<double>& shares, int k,
-                       int cx, int cy);
+PieCheck checkdetached(const std::uint8_t* screen, const std::vector<double>& shares, int k, int cx,
+                       int cy);
 
 // Where the pulled-out slice k stands at pull-out distance i (in radii), as the pull-out
 // works it out.
