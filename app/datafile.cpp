@@ -1,6 +1,8 @@
 // Reading the user's data file: CSV with libcsv, JSON with nlohmann/json, and iconv from
 // UTF-8 to the screen font's code page 866. Every refusal names the file, the place and
 // the reason; nothing is allocated beyond the bound on the file's size.
+#include "app/datafile.h"
+
 #include <csv.h>
 #include <iconv.h>
 
@@ -14,8 +16,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include "app/dataset.h"
 
 namespace {
 

@@ -1,108 +1,19 @@
-// The program's entry with the one data set it presents: the market share of eight
-// countries in sugar production. Texts are code page 866 bytes.
+// The program's entry with the one data set it presents (dataset.h).
 #include "app/dataset.h"
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "app/presentation.h"
 #include "app/program.h"
 #include "platform/kit/kit.h"
 
-namespace {
-
-// "Диаграмма доли рынка различных стран по производству сахара": 59 characters and the
-// zero fill the 60 bytes exactly.
-constexpr char title[] =
-    "\x84\xa8\xa0\xa3\xe0\xa0\xac\xac\xa0 \xa4\xae\xab\xa8 \xe0\xeb\xad\xaa\xa0 "
-    "\xe0\xa0\xa7\xab\xa8\xe7\xad\xeb\xe5 \xe1\xe2\xe0\xa0\xad \xaf\xae "
-    "\xaf\xe0\xae\xa8\xa7\xa2\xae\xa4\xe1\xe2\xa2\xe3 \xe1\xa0\xe5\xa0\xe0\xa0";
-static_assert(sizeof title == 60, "the title is 59 characters and its zero");
-
-// The slice names in the order the slices go round the pie; entries 8 to 12 are empty.
-constexpr Name names[tableentries] = {
-    "\x8a\xe3\xa1\xa0",                          // Куба
-    "\x88\xad\xa4\xae\xad\xa5\xa7\xa8\xef",      // Индонезия
-    "\x93\xaa\xe0\xa0\xa8\xad\xa0",              // Украина
-    "\x90\xae\xe1\xe1\xa8\xef",                  // Россия
-    "\x81\xa5\xab\xae\xe0\xe3\xe1\xe1\xa8\xef",  // Белоруссия
-    "\x91\x98\x80",                              // США
-    "\x81\xe0\xa0\xa7\xa8\xab\xa8\xef",          // Бразилия
-    "\x8c\xa5\xaa\xe1\xa8\xaa\xa0",              // Мексика
-};
-
-}  // namespace
-
 void programmain() {
     char name[60];
     Name inf[tableentries];
     double percent[tableentries] = {};
-    std::memcpy(name, title, sizeof name);
-    std::memcpy(inf, names, sizeof inf);
-    // Raw quantities, 480 in all; the start-up turns them into shares in place.
-    percent[0] = 150;
-    percent[1] = 50;
-    percent[2] = 50;
-    percent[3] = 50;
-    percent[4] = 30;
-    percent[5] = 20;
-    percent[6] = 90;
-    percent[7] = 40;
-    function(name, inf, percent, 8);
+    std::memcpy(name, builtintitle, sizeof name);
+    std::memcpy(inf, builtinnames, sizeof inf);
+    for (int i = 0; i < builtinslices; ++i) percent[i] = builtinvalues[i];
+    function(name, inf, percent, builtinslices);
     exitprogram(0);
-}
-
-void programmain(const DataSet& data) {
-    DataSet copy = data;  // function turns the values into shares in place
-    function(copy.title.c_str(), copy.inf, copy.percent, copy.n);
-    exitprogram(0);
-}
-
-void programmain(const DataOptions& options) {
-    if (options.file.empty() && !options.hastitle) programmain();
-    DataSet data;
-    std::string reason;
-    bool ok = true;
-    if (options.file.empty()) {
-        // The built-in data set under a title of the user's.
-        std::memcpy(data.inf, names, sizeof data.inf);
-        const double values[] = {150, 50, 50, 50, 30, 20, 90, 40};
-        std::memcpy(data.percent, values, sizeof values);
-        data.n = 8;
-        std::string cp866, why;
-        ok = tocp866(options.title, &cp866, &why);
-        if (!ok) reason = "the title: " + why;
-        if (ok && static_cast<int>(cp866.size()) > titlelimit) {
-            ok = false;
-            reason = "the title: it is " + std::to_string(cp866.size()) +
-                     " characters; the title bar holds at most " + std::to_string(titlelimit) +
-                     " beside the close box";
-        }
-        data.title = cp866;
-    } else {
-        ok = readdataset(options.file, options.hastitle ? &options.title : nullptr, &data, &reason);
-    }
-    if (!ok) {
-        std::fprintf(stderr, "%s: %s\n", options.program, reason.c_str());
-        exitprogram(1);
-    }
-    programmain(data);
-}
-
-bool takedataoption(int argc, char** argv, int* i, DataOptions* options, std::string* error) {
-    const std::string arg = argv[*i];
-    if (arg.rfind("--title=", 0) == 0) {
-        options->hastitle = true;
-        options->title = arg.substr(8);
-        return true;
-    }
-    if (arg != "--title") return false;
-    if (*i + 1 >= argc) {
-        *error = "--title needs a value";
-        return true;
-    }
-    options->hastitle = true;
-    options->title = argv[++*i];
-    return true;
 }

@@ -1,43 +1,30 @@
-// A data set of the user's own: read from a CSV or JSON file, checked, and turned into
-// the tables the start-up takes.
+// The one data set the program presents: the market share of eight countries in sugar
+// production. Texts are code page 866 bytes.
 #pragma once
-
-#include <string>
 
 #include "app/presentation.h"
 
-// The title is drawn in the top band at x = (x1 + w + x2 - 8 L) / 2 = (659 - 8 L) / 2, L
-// characters of 8 pixels; the close box covers columns 3 to 18. 77 characters start at
-// x = 21 and end at 636, inside the screen; 78 would start at 17, over the close box.
-inline constexpr int titlelimit = 77;
-// A name fills a 50-byte entry with its zero; 49 characters end at x = 25 + 392 - 1 in the
-// information bar, well inside it.
-inline constexpr int namelimit = namebytes - 1;
-// A data file is a few lines; anything longer is read no further.
-inline constexpr long datafilelimit = 1L << 20;
+inline constexpr int builtinslices = 8;
 
-struct DataSet {
-    std::string title;  // code page 866
-    Name inf[tableentries] = {};
-    double percent[tableentries] = {};  // the values, not yet shares
-    int n = 0;
+// "Диаграмма доли рынка различных стран по производству сахара": 59 characters and the
+// zero fill the 60 bytes exactly.
+inline constexpr char builtintitle[] =
+    "\x84\xa8\xa0\xa3\xe0\xa0\xac\xac\xa0 \xa4\xae\xab\xa8 \xe0\xeb\xad\xaa\xa0 "
+    "\xe0\xa0\xa7\xab\xa8\xe7\xad\xeb\xe5 \xe1\xe2\xe0\xa0\xad \xaf\xae "
+    "\xaf\xe0\xae\xa8\xa7\xa2\xae\xa4\xe1\xe2\xa2\xe3 \xe1\xa0\xe5\xa0\xe0\xa0";
+static_assert(sizeof builtintitle == 60, "the title is 59 characters and its zero");
+
+// The slice names in the order the slices go round the pie; entries 8 to 12 are empty.
+inline constexpr Name builtinnames[tableentries] = {
+    "\x8a\xe3\xa1\xa0",                          // Куба
+    "\x88\xad\xa4\xae\xad\xa5\xa7\xa8\xef",      // Индонезия
+    "\x93\xaa\xe0\xa0\xa8\xad\xa0",              // Украина
+    "\x90\xae\xe1\xe1\xa8\xef",                  // Россия
+    "\x81\xa5\xab\xae\xe0\xe3\xe1\xe1\xa8\xef",  // Белоруссия
+    "\x91\x98\x80",                              // США
+    "\x81\xe0\xa0\xa7\xa8\xab\xa8\xef",          // Бразилия
+    "\x8c\xa5\xaa\xe1\xa8\xaa\xa0",              // Мексика
 };
 
-// Reads the data file at path: a name ending in .csv, or "-" for standard input, is read
-// as CSV; one ending in .json as JSON. The title is *title when given, else the JSON's
-// title, else the file's name without folder and extension. Returns false, with one line
-// naming the file and the line (CSV) or element (JSON) and what is wrong, for anything the
-// chart cannot show as given.
-bool readdataset(const std::string& path, const std::string* title, DataSet* data,
-                 std::string* reason);
-
-// The same for the file's bytes already in memory. name is the file as the messages call
-// it; stem is the title to fall back on.
-bool parsedataset(const std::string& bytes, bool json, const std::string& name,
-                  const std::string& stem, const std::string* title, DataSet* data,
-                  std::string* reason);
-
-// UTF-8 text as code page 866 for the screen font; false, with "'é' (U+00E9) is not in
-// the screen font" or the like, when a character has no place there or is a control
-// character.
-bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason);
+// Raw quantities, 480 in all; the start-up turns them into shares in place.
+inline constexpr double builtinvalues[builtinslices] = {150, 50, 50, 50, 30, 20, 90, 40};

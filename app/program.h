@@ -9,7 +9,7 @@ struct DataSet;
 // fails). The caller has attached the kit to its backend (kit::reset) first.
 [[noreturn]] void programmain();
 
-// The same for a data set of the user's (app/dataset.h).
+// The same for a data set of the user's (app/datafile.h).
 [[noreturn]] void programmain(const DataSet& data);
 
 // What the command lines say about the data: FILE (empty for the built-in data set) and

@@ -11,7 +11,9 @@ if(TARGET piechart)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/piechart.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
-install(TARGETS piechart-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET piechart-headless)
+  install(TARGETS piechart-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.rk DESTINATION ${PIECHART_DATA_DESTINATION})
 
 # The icon is the pie cut from the program's own first picture. It is committed in docs/
@@ -20,12 +22,14 @@ install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.rk DESTINATION ${PIECHART_D
 install(FILES ${PROJECT_SOURCE_DIR}/docs/icon.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME piechart.png)
 
-add_custom_target(pictures
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/make_pictures.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
-          ${PROJECT_SOURCE_DIR}/docs
-  DEPENDS piechart-headless font
-  COMMENT "Remaking docs/ pictures with piechart-headless"
-  VERBATIM)
+if(TARGET piechart-headless)
+  add_custom_target(pictures
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/make_pictures.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+            ${PROJECT_SOURCE_DIR}/docs
+    DEPENDS piechart-headless font
+    COMMENT "Remaking docs/ pictures with piechart-headless"
+    VERBATIM)
+endif()
 
 # A .deb for Debian 12: the runtime packages the programs link against.
 set(CPACK_GENERATOR DEB)

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dataset.h"
+#include "app/datafile.h"
 #include "tests/support/chart_check.h"
 
 namespace {

@@ -3,13 +3,16 @@
 # or its tests.
 #
 #   scripts/dev.sh run     build and start the chart
-#   scripts/dev.sh test    build and run every test
+#   scripts/dev.sh web     build the chart's web page and serve it on 127.0.0.1
+#   scripts/dev.sh test    build both and run every test, the page's in Chromium included
 #
-# BUILD_DIR (default build/) chooses the build folder.
+# BUILD_DIR (default build/) chooses the build folder, WEB_BUILD_DIR (default build-web/)
+# the WebAssembly build's, PORT (default 8640) the port the page is served on.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
+web=${WEB_BUILD_DIR:-$root/build-web}
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -20,10 +23,15 @@ packages=(
   valgrind clang libclang-rt-14-dev clang-format
   dpkg-dev file
 )
+# The page: Emscripten (with binaryen), Chromium for its test, Node and npm for the test's
+# driver. Node may come from elsewhere than Debian, with its own npm.
+web_packages=(emscripten binaryen chromium)
+command -v node >/dev/null || web_packages+=(nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
 
 setup() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -34,28 +42,62 @@ setup() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-configure_and_build() {
+configure() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPIECHART_WERROR="$werror" "$@"
+    -DPIECHART_WERROR="$werror" -DPIECHART_WEB_DIR="$web" "$@"
+}
+
+configure_and_build() {
+  configure "$@"
   cmake --build "$build"
+}
+
+# The page in $web/bin: a WebAssembly build of the same tree, with the font the native
+# build makes (so that one must be configured first).
+build_web() {
+  local werror=OFF
+  [ -n "${CI:-}" ] && werror=ON
+  cmake --build "$build" --target font
+  # Debian's emscripten finds its Node modules (acorn) only through NODE_PATH.
+  [ -d /usr/share/nodejs ] && export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DPIECHART_WERROR="$werror" -DPIECHART_FONT_RECORD="$build/bin/8x16.rk"
+  cmake --build "$web"
+}
+
+# playwright-core for the browser test, as the lock file pins it.
+npm_install() {
+  local dir=$root/tests/web
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
+     [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    (cd "$dir" && npm ci --no-audit --no-fund)
+  fi
 }
 
 case "${1:-}" in
   run)
-    setup
+    setup "${packages[@]}"
     configure_and_build
     cd "$build/bin"
     exec ./piechart
     ;;
+  web)
+    setup "${packages[@]}" "${web_packages[@]}"
+    configure
+    build_web
+    exec node "$root/scripts/serve.mjs" "$web/bin" "${PORT:-8640}"
+    ;;
   test)
-    setup
+    setup "${packages[@]}" "${web_packages[@]}"
     configure_and_build
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    build_web
+    npm_install
+    PIECHART_WEB_TEST_REQUIRED=1 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|web|test" >&2
     exit 2
     ;;
 esac

@@ -17,6 +17,7 @@ struct HeadlessOptions {
     bool mouse = true;         // --no-mouse clears it
     std::string framesdir;     // --frames DIR, empty: frames are not kept
     std::FILE* log = nullptr;  // --log FILE, nullptr: no log
+    std::string logpath;       // its name, for the message when it cannot be written
     bool blockmemory = true;   // --no-block-memory clears it: every block request fails
 };
 
@@ -50,6 +51,7 @@ class HeadlessBackend : public kit::Backend {
 
   private:
     void note(const std::string& line);
+    [[noreturn]] void logfailed(int error);
     void run(const ScriptCommand& command);
     [[noreturn]] void fail(int status, const std::string& message);
 
@@ -65,4 +67,4 @@ class HeadlessBackend : public kit::Backend {
 // Exit statuses of the runner's own, beside the program's 0 and 1.
 inline constexpr int statusbadscript = 2;    // malformed script or arguments
 inline constexpr int statusranout = 3;       // the script ran out while the program polls
-inline constexpr int statuswritefailed = 4;  // a shot or frame could not be written
+inline constexpr int statuswritefailed = 4;  // a shot, frame or log could not be written

@@ -67,13 +67,10 @@ int main(int argc, char** argv) {
     }
     if (scriptpath.empty()) refuse("no script given");
 
-    std::ifstream in(scriptpath, std::ios::binary);
-    if (!in) refuse("cannot read " + scriptpath);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text, error;
+    if (!readscript(scriptpath, &text, &error)) refuse("cannot read " + scriptpath + ": " + error);
     std::vector<ScriptCommand> script;
-    std::string error;
-    if (!parsescript(text.str(), &script, &error)) refuse(scriptpath + ": " + error);
+    if (!parsescript(text, &script, &error)) refuse(scriptpath + ": " + error);
 
     std::error_code failed;
     if (!options.framesdir.empty() && !std::filesystem::is_directory(options.framesdir) &&
@@ -83,6 +80,7 @@ int main(int argc, char** argv) {
     if (!logpath.empty() && !(options.log = std::fopen(logpath.c_str(), "w"))) {
         refuse("cannot write " + logpath);
     }
+    options.logpath = logpath;
 
     HeadlessBackend backend(std::move(options), std::move(script));
     kit::reset(&backend);

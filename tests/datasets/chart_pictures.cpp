@@ -18,12 +18,12 @@ class Pictures : public chart::PropertyCheck {
         : PropertyCheck(std::move(values)), dir(std::move(dir)) {}
     void firstpicture(const std::uint8_t* screen) override {
         PropertyCheck::firstpicture(screen);
-        writeindexedpng(dir + "/first.png", screen, 640, 480);
+        writeindexedpng(dir + "/first.png", screen, 640, 480, nullptr);
     }
     void frame(int k, int index, double i, const std::uint8_t* screen) override {
         PropertyCheck::frame(k, index, i, screen);
         if (index == 5)
-            writeindexedpng(dir + "/held-" + std::to_string(k) + ".png", screen, 640, 480);
+            writeindexedpng(dir + "/held-" + std::to_string(k) + ".png", screen, 640, 480, nullptr);
     }
     std::string dir;
 };

@@ -1,6 +1,8 @@
 // The data-file readers: what a good file gives, and every refusal with its message; then
 // the programs' side through piechart-headless: a refusal before the graphics mode with
 // one line on stderr and status 1, and a chart from a file.
+#include "app/datafile.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <string>
 
-#include "app/dataset.h"
 #include "tests/support/headless_run.h"
 
 namespace {

@@ -3,9 +3,12 @@
 // resizes and exposures. Colours are checked against the standard VGA default palette.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -323,6 +326,25 @@ TEST(DesktopWithoutDisplay, EndsWithStatusOne) {
                  {"LSAN_OPTIONS", desktopleaks}},
                 PIECHART_BIN_DIR);
     EXPECT_EQ(chart.waitexit(5000), 1);
+}
+
+// A FIFO in the font's place, no writer at it: refused like a missing font, not waited on.
+TEST(DesktopWithAFifoForItsFont, EndsWithStatusOne) {
+    std::string folder = (std::filesystem::temp_directory_path() / "piechart-fifo-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    ASSERT_EQ(::mkfifo((std::filesystem::path(folder) / "8x16.rk").c_str(), 0600), 0);
+    {
+        XServer x(1280, 1024);
+        Child chart({PIECHART_PROGRAM},
+                    {{"DISPLAY", x.display()},
+                     {"WAYLAND_DISPLAY", std::nullopt},
+                     {"SDL_VIDEODRIVER", std::nullopt},
+                     {"SDL_AUDIODRIVER", "dummy"},
+                     {"LSAN_OPTIONS", desktopleaks}},
+                    folder);
+        EXPECT_EQ(chart.waitexit(5000), 1);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
