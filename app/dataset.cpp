@@ -30,7 +30,7 @@ constexpr Name names[tableentries] = {
 
 }  // namespace
 
-void programmain() {
+void programmain(const ProgramSettings& settings) {
     char name[60];
     Name inf[tableentries];
     double percent[tableentries] = {};
@@ -45,6 +45,6 @@ void programmain() {
     percent[5] = 20;
     percent[6] = 90;
     percent[7] = 40;
-    function(name, inf, percent, 8);
+    function(name, inf, percent, 8, fontplaces(settings.font, settings.datafolder));
     exitprogram(0);
 }

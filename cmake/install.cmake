@@ -1,11 +1,7 @@
 # Installing like any Linux program: the launcher `piechart` on the PATH starts the desktop
 # program from the data folder that holds its font; piechart-headless goes beside it.
-include(GNUInstallDirs)
-
-set(PIECHART_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/piechart)
-
 if(TARGET piechart)
-  install(TARGETS piechart RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/piechart)
+  install(TARGETS piechart RUNTIME DESTINATION ${PIECHART_PROGRAM_DESTINATION})
   install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/piechart-launcher.sh
           DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME piechart)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/piechart.desktop

@@ -13,6 +13,10 @@ int whichmem() {
     return backend->adapter() == 0 ? 0 : backend->videomemorykb();
 }
 
+const char* whyvga() {
+    return backend->adapterproblem();
+}
+
 int videomodeget() {
     return backend->currentmode();
 }

@@ -88,6 +88,10 @@ int whichmouse() {
     return backend->pointerdriver() ? 1 : 0;
 }
 
+const char* whymouse() {
+    return backend->pointerproblem();
+}
+
 // Starting the driver again takes a shown pointer off the screen first, so its image
 // does not stay behind in the picture.
 void mouseenter() {
