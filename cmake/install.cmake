@@ -11,15 +11,15 @@ install(TARGETS piechart-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.rk DESTINATION ${PIECHART_DATA_DESTINATION})
 
 # The icon is the pie cut from the program's own first picture. It is committed in docs/
-# with the README's pictures, so a plain build needs neither the runner's output nor
-# ImageMagick; `cmake --build build --target pictures` remakes them all.
+# with the README's pictures, so a plain build needs no run of the program for it;
+# `cmake --build build --target pictures` remakes them all.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/icon.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME piechart.png)
 
 add_custom_target(pictures
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/make_pictures.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
           ${PROJECT_SOURCE_DIR}/docs
-  DEPENDS piechart-headless font
+  DEPENDS piechart-headless pngcrop font
   COMMENT "Remaking docs/ pictures with piechart-headless"
   VERBATIM)
 

@@ -1,5 +1,6 @@
 #include "platform/headless/gif_recorder.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
@@ -67,9 +68,14 @@ bool GifRecorder::fail(const std::string& what) {
 
 // The file's header: the screen's size, the kit's palette, and "loop for ever".
 bool GifRecorder::open() {
+    const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return fail(std::strerror(errno));
     int error = 0;
-    gif_ = EGifOpenFileName(temporary_.c_str(), true, &error);
-    if (gif_ == nullptr) return fail(GifErrorString(error));
+    gif_ = EGifOpenFileHandle(fd, &error);
+    if (gif_ == nullptr) {
+        ::close(fd);
+        return fail(GifErrorString(error));
+    }
     GifColorType colours[256];
     const auto& palette = kit::palette();
     for (int i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};

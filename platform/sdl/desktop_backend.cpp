@@ -134,6 +134,7 @@ struct DesktopBackend::State {
     DesktopSettings settings;
     int adapter = -1;  // not yet asked
     std::string problem;  // why there is no adapter
+    int minwidth = 0, minheight = 0;  // the window is never smaller (the picture at scale 1)
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -212,7 +213,8 @@ bool DesktopBackend::State::openwindow() {
         problem = std::string("SDL cannot make the window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window, width, height);
+    minwidth = width;
+    minheight = height;
     int iconw = 0, iconh = 0;
     std::string icon = windowiconrgba(&iconw, &iconh);
     if (SDL_Surface* surface = icon.empty() ? nullptr
@@ -521,7 +523,10 @@ bool DesktopBackend::State::openadapter() {
 void DesktopBackend::graphicsmode() {
     if (adapter() == 0) return;
     if (state->window == nullptr && !state->openwindow()) state->closewindow();
-    if (state->window != nullptr) SDL_ShowWindow(state->window);
+    if (state->window != nullptr) {
+        SDL_ShowWindow(state->window);
+        SDL_SetWindowMinimumSize(state->window, state->minwidth, state->minheight);
+    }
     if (!state->sound) state->sound = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;  // else silent
 }
 
