@@ -11,19 +11,26 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
-packages=(
+# What building and running the programs needs.
+run_packages=(
   g++ cmake ninja-build pkg-config
+  libpng-dev zlib1g-dev libsdl2-dev libgif-dev libcli11-dev
+  console-setup-linux scdoc
+)
+# What the tests, benchmarks and CI's checks need besides: GoogleTest and Google
+# Benchmark (with Cairo for its peer), a virtual X server with xdotool, xwd and ImageMagick
+# for the desktop tests and a small window manager for fullscreen, man for the installed
+# pages, valgrind, clang for the sanitizers and fuzzers, clang-format, and cpack's tools.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
-  libpng-dev zlib1g-dev libsdl2-dev
-  console-setup-linux
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps imagemagick evilwm man-db
   valgrind clang libclang-rt-14-dev clang-format
   dpkg-dev file
 )
 
 setup() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -34,6 +41,7 @@ setup() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
+# run builds the programs alone; test turns the tests and benchmarks back on.
 configure_and_build() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
@@ -44,14 +52,14 @@ configure_and_build() {
 
 case "${1:-}" in
   run)
-    setup
-    configure_and_build
+    setup "${run_packages[@]}"
+    configure_and_build -DPIECHART_BUILD_TESTS=OFF -DPIECHART_BUILD_BENCH=OFF
     cd "$build/bin"
     exec ./piechart
     ;;
   test)
-    setup
-    configure_and_build
+    setup "${run_packages[@]}" "${test_packages[@]}"
+    configure_and_build -DPIECHART_BUILD_TESTS=ON -DPIECHART_BUILD_BENCH=ON
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;
   *)

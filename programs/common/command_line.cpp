@@ -11,8 +11,10 @@ std::string optionname(const std::string& arg) {
     return arg.substr(0, arg.find('='));
 }
 
-// CLI11 takes the last of a repeated option; a repeat is a mistake worth a word.
-std::string repeatedoption(const CLI::App& app, int argc, char** argv) {
+// What CLI11 lets pass: a repeated option, of which it would take the last, and an empty
+// "--option=", for which it would take the next argument as the value. Both are mistakes
+// worth a word; "" when there is neither.
+std::string mistakenoption(const CLI::App& app, int argc, char** argv) {
     std::map<std::string, int> seen;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -20,7 +22,9 @@ std::string repeatedoption(const CLI::App& app, int argc, char** argv) {
         if (!arg.starts_with("-") || arg == "-") continue;
         const std::string name = optionname(arg);
         const CLI::Option* option = app.get_option_no_throw(name);
-        if (option != nullptr && ++seen[option->get_name()] == 2) return name;
+        if (option == nullptr) continue;
+        if (arg.size() == name.size() + 1) return name + ": must not be empty";
+        if (++seen[option->get_name()] == 2) return name + " is given more than once";
     }
     return {};
 }
@@ -57,10 +61,8 @@ void commonconventions(CLI::App& app, const std::string& usage) {
 
 std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv) {
     try {
-        if (const std::string repeated = repeatedoption(app, argc, argv); !repeated.empty()) {
-            throw CLI::ParseError(repeated + " is given more than once",
-                                  CLI::ExitCodes::ArgumentMismatch);
-        }
+        if (const std::string mistake = mistakenoption(app, argc, argv); !mistake.empty())
+            throw CLI::ParseError(mistake, CLI::ExitCodes::ArgumentMismatch);
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
         return app.exit(done);
