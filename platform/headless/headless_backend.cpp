@@ -61,7 +61,7 @@ void HeadlessBackend::fail(int status, const std::string& message) {
 void HeadlessBackend::pollpointer() {
     ++calls_;
     clock_ += pollms;
-    record();
+    record();  // what the program drew since the last poll
     if (held_ > 0) {
         --held_;
         return;
@@ -74,10 +74,11 @@ void HeadlessBackend::pollpointer() {
         const ScriptCommand& command = script_[next_++];
         if (command.kind == ScriptCommand::Kind::polls) {
             held_ = command.a - 1;
-            return;
+            break;
         }
         run(command);
     }
+    record();  // what the commands changed, a moved pointer, shows from now on
 }
 
 void HeadlessBackend::run(const ScriptCommand& command) {
