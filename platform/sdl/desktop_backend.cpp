@@ -146,6 +146,7 @@ struct DesktopBackend::State {
     bool stale = false;
     bool damaged = false;
     Uint64 shownat = 0;
+    int shownwidth = 0, shownheight = 0;  // the renderer's size at the last picture
 
     bool pointer = false;  // the pointer services run
     int x = 0, y = 0;      // where the events put the pointer, in screen pixels
@@ -205,8 +206,7 @@ bool DesktopBackend::State::openwindow() {
             scale = 1;
         }
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     window = SDL_CreateWindow(windowtitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               scale * width, scale * height, flags);
     if (window == nullptr) {
@@ -324,6 +324,13 @@ void DesktopBackend::State::paint() {
     SDL_RenderPresent(renderer);
     shownat = SDL_GetTicks64();
     stale = damaged = false;
+    // A GL drawable may take its new size only at the present after a resize: the first
+    // picture at a new size is shown once more, so that it is placed for that size.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    if (width != shownwidth || height != shownheight) damaged = true;
+    shownwidth = width;
+    shownheight = height;
 }
 
 // ---- The tone ---------------------------------------------------------------------------
@@ -526,6 +533,9 @@ void DesktopBackend::graphicsmode() {
     if (state->window != nullptr) {
         SDL_ShowWindow(state->window);
         SDL_SetWindowMinimumSize(state->window, state->minwidth, state->minheight);
+        // Fullscreen once the window is shown, the way F11 makes it: a window made
+        // fullscreen before it is shown keeps the picture placed for its first size.
+        if (state->settings.fullscreen) state->togglefullscreen();
     }
     if (!state->sound) state->sound = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;  // else silent
 }

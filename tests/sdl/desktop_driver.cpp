@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <regex>
 #include <stdexcept>
@@ -40,12 +41,13 @@ std::string readall(int fd, Clock::time_point deadline) {
 }  // namespace
 
 Child::Child(const std::vector<std::string>& argv, const EnvChanges& env, const std::string& cwd,
-             int stdoutfd) {
+             int stdoutfd, int stderrfd) {
     pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         if (stdoutfd >= 0) dup2(stdoutfd, STDOUT_FILENO);
+        if (stderrfd >= 0) dup2(stderrfd, STDERR_FILENO);
         for (const auto& [name, value] : env) {
             if (value)
                 setenv(name.c_str(), value->c_str(), 1);
@@ -110,6 +112,27 @@ Output runcommand(const std::vector<std::string>& argv, const EnvChanges& env, i
     close(fds[0]);
     out.status = child.waitexit(ms).value_or(-1);
     return out;
+}
+
+Capture::Capture() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "piechart-capture-XXXXXX").string();
+    fd_ = mkstemp(pattern.data());
+    if (fd_ < 0) throw std::runtime_error("mkstemp failed");
+    path_ = pattern;
+}
+
+Capture::~Capture() {
+    close(fd_);
+    unlink(path_.c_str());
+}
+
+std::string Capture::text() const {
+    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const std::string all = readall(fd, Clock::now() + std::chrono::seconds(2));
+    close(fd);
+    return all;
 }
 
 XServer::XServer(int width, int height) {

@@ -18,7 +18,7 @@ class Child {
   public:
     Child() = default;
     Child(const std::vector<std::string>& argv, const EnvChanges& env, const std::string& cwd = {},
-          int stdoutfd = -1);
+          int stdoutfd = -1, int stderrfd = -1);
     Child(Child&& other) noexcept : pid(std::exchange(other.pid, -1)), status(other.status) {}
     Child& operator=(Child&& other) noexcept;
     ~Child();
@@ -41,6 +41,22 @@ struct Output {
     std::string text;
 };
 Output runcommand(const std::vector<std::string>& argv, const EnvChanges& env, int ms = 10000);
+
+// A file that a child writes its stdout or stderr into, read back once it has ended; it
+// is removed with the object.
+class Capture {
+  public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    int fd() const { return fd_; }
+    std::string text() const;
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 // Xvfb on a display number it chooses itself (-displayfd), for one test, with one screen
 // of this size.
