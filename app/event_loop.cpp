@@ -23,6 +23,11 @@ void eventloop(const Name* inf, const double* percent, int n, int xc, int yc, in
     // 1 while the bar counts as shown; only a background sample takes it down, so the bar
     // is drawn once per landing on a slice, not on every pass.
     int flag = 0;
+    // The slice whose name the bar shows while flag is 1. A pointer can go from one slice
+    // straight onto another without a background sample between them (a fast mouse skips
+    // the one-pixel outline, a script's move always does): the bar then takes the new
+    // slice's name, so it never names a slice the pointer has left.
+    int shown = 0;
     for (;;) {
         int i = 0, x = 0, y = 0, nn = 0;  // nn: the button bits, 0 while none is down
         mousestatus(&x, &y, &nn);
@@ -32,11 +37,12 @@ void eventloop(const Name* inf, const double* percent, int n, int xc, int yc, in
             if (pointcolor == color[backgroundslot] && flag == 1) {
                 information(inf[j1], color[j1], color[backgroundslot], x1, x2, y2, 0);
                 flag = 0;
-            } else if (color[j1] == pointcolor && flag == 0) {
+            } else if (color[j1] == pointcolor && (flag == 0 || color[shown] != pointcolor)) {
                 mousehide();
                 information(inf[j1], color[j1], color[backgroundslot], x1, x2, y2, 1);
                 mouseshow();
                 flag = 1;
+                shown = j1;
             }
         }
         if (kbhit()) i = getch();  // one key code a pass

@@ -5,10 +5,15 @@
 
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
+#include "tests/support/builtin_chart.h"
 
 namespace {
 
-constexpr int xc = 319, yc = 239, rx = 75, ry = 30, h = 50;
+using chart::h;
+using chart::rx;
+using chart::ry;
+using chart::xc;
+using chart::yc;
 
 // The least an animation frame of the pull-out can cost: the inner area cleared and the
 // 153 x 113 block of the pie put back.

@@ -7,11 +7,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/support/builtin_chart.h"
+
 namespace {
 
-constexpr int xc = 319, yc = 239, rx = 75, ry = 30, h = 50;
-constexpr double pi = 3.141592653589793;
-const double values[8] = {150, 50, 50, 50, 30, 20, 90, 40};
+using chart::h;
+using chart::pi;
+using chart::rx;
+using chart::ry;
+using chart::values;
+using chart::xc;
+using chart::yc;
 
 // One slice's top face as a path: the centre, then the ellipse from turn a to turn b
 // (counter-clockwise on screen, so negative angles in Cairo's y-down frame).
@@ -47,7 +53,7 @@ void slicesdrawn(cairo_t* cr) {
     double total = 0;
     for (double v : values) total += v;
     double a = 0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < chart::n; ++i) {
         const double b = a + values[i] / total;
         const double shade = (i + 1) / 16.0;
         if (wall(cr, a, b)) {

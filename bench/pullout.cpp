@@ -5,8 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "app/shares.h"
 #include "furniture/legend.h"
@@ -16,16 +18,25 @@
 #include "render/detached_slice.h"
 #include "render/pie_body.h"
 #include "render/trailing_slices.h"
+#include "tests/support/builtin_chart.h"
 
 namespace {
 
-constexpr int xc = 319, yc = 239, rx = 75, ry = 30, h = 50, n = 8;
-constexpr int colors[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 100, 102, 0};
+using chart::colors;
+using chart::h;
+using chart::n;
+using chart::rx;
+using chart::ry;
+using chart::xc;
+using chart::yc;
 // The built-in data set's shares and labels, made the way the start-up makes them.
 struct Data {
-    double percent[13] = {150, 50, 50, 50, 30, 20, 90, 40};
+    double percent[13] = {};
     Label labels[13] = {};
-    Data() { makeshares(percent, n, labels); }
+    Data() {
+        std::copy(std::begin(chart::values), std::end(chart::values), percent);
+        makeshares(percent, n, labels);
+    }
     double start(int k) const {
         double ugol = 0.0;
         for (int j = 0; j < k; ++j) ugol = percent[j] + ugol;

@@ -8,13 +8,18 @@
 #include "render/arc.h"
 #include "render/pie_body.h"
 #include "render/sector.h"
+#include "tests/support/builtin_chart.h"
 
 namespace {
 
-constexpr int xc = 319, yc = 239, rx = 75, ry = 30, h = 50;
-const double percent[13] = {150 / 480.0, 50 / 480.0, 50 / 480.0, 50 / 480.0,
-                            30 / 480.0,  20 / 480.0, 90 / 480.0, 40 / 480.0};
-const int color[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 100, 102, 0};
+using chart::h;
+using chart::rx;
+using chart::ry;
+using chart::xc;
+using chart::yc;
+const chart::Shares shares;
+const double* const percent = shares.percent;
+const int* const color = chart::colors;
 
 void startup(bool keep) {
     kit::reset();

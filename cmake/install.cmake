@@ -7,7 +7,10 @@ if(TARGET piechart)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/piechart.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
-install(TARGETS piechart-headless psf2rk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET piechart-headless)
+  install(TARGETS piechart-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(TARGETS psf2rk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.rk DESTINATION ${PIECHART_DATA_DESTINATION})
 
 # The icon is the pie cut from the program's own first picture. It is committed in docs/
@@ -16,18 +19,23 @@ install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.rk DESTINATION ${PIECHART_D
 install(FILES ${PROJECT_SOURCE_DIR}/docs/icon.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME piechart.png)
 
-add_custom_target(pictures
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/make_pictures.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
-          ${PROJECT_SOURCE_DIR}/docs
-  DEPENDS piechart-headless pngcrop font
-  COMMENT "Remaking docs/ pictures with piechart-headless"
-  VERBATIM)
+if(TARGET piechart-headless)
+  add_custom_target(pictures
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/make_pictures.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+            ${PROJECT_SOURCE_DIR}/docs
+    DEPENDS piechart-headless pngcrop font
+    COMMENT "Remaking docs/ pictures with piechart-headless"
+    VERBATIM)
+endif()
 
 # The compiler's name and version in each program (.comment) serve no one who runs it;
 # Debian's packaging takes them out, and so does installing here.
 find_program(OBJCOPY objcopy)
 if(OBJCOPY)
-  set(installed_programs ${CMAKE_INSTALL_BINDIR}/piechart-headless ${CMAKE_INSTALL_BINDIR}/psf2rk)
+  set(installed_programs ${CMAKE_INSTALL_BINDIR}/psf2rk)
+  if(TARGET piechart-headless)
+    list(APPEND installed_programs ${CMAKE_INSTALL_BINDIR}/piechart-headless)
+  endif()
   if(TARGET piechart)
     list(APPEND installed_programs ${PIECHART_PROGRAM_DESTINATION}/piechart)
   endif()
@@ -45,7 +53,10 @@ endif()
 # terms and the changelog, as a Debian package carries them.
 find_program(SCDOC scdoc REQUIRED)
 find_program(GZIP gzip REQUIRED)
-set(man_pages piechart-headless psf2rk)
+set(man_pages psf2rk)
+if(TARGET piechart-headless)
+  list(APPEND man_pages piechart-headless)
+endif()
 if(TARGET piechart)
   list(APPEND man_pages piechart)
 endif()

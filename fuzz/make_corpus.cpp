@@ -2,6 +2,8 @@
 // font records for the record loader, built with the font tests' fixtures.
 //
 //   make_corpus DIR    writes DIR/psf/* and DIR/font_file/*
+#include <zlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,21 @@ void write(const fs::path& dir, const std::string& name, const Bytes& bytes) {
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+// The bytes as a gzip file holds them, the way console fonts are shipped.
+Bytes gzip(const Bytes& bytes) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&stream, bytes.size()));
+    stream.next_in = const_cast<std::uint8_t*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
 }
 
 Bytes utf8(const std::string& s) {
@@ -71,6 +88,15 @@ void psfseeds(const fs::path& dir) {
     write(dir, "psf2-bad-utf8",
           psf2({.flags = 1}, {{65, "\xC0\x81"}, {66, "\xED\xA0\x80"}, {67, "\xE2\x96"}}));
     write(dir, "psf2-table-unterminated", cut(psf2({.flags = 1}), 32 + 256 * 16 + 200));
+    write(dir, "psf2-no-glyphs", psf2({.length = 0}));
+
+    // Compressed: as shipped, cut short, and a small file that uncompresses past the bound.
+    write(dir, "gzip-psf1-512-table", gzip(psf1(0x03, {{300, {0x0410}}})));
+    write(dir, "gzip-psf2-plain", gzip(psf2({})));
+    write(dir, "gzip-truncated", cut(gzip(psf2({})), 40));
+    Bytes bomb = psf2({.length = 1});
+    bomb.resize(5 * 1024 * 1024);
+    write(dir, "gzip-past-the-bound", gzip(bomb));
 }
 
 Bytes record(std::uint8_t width, std::uint8_t height, std::size_t size = sizeof(Font)) {

@@ -1,14 +1,22 @@
-// The font tool's PSF reader on arbitrary bytes. Besides the sanitizers' faults, it stops
-// on a result that breaks the reader's promises: a refusal without a one-line reason, an
-// accepted font that is not 8 x 16, and, for a font without a Unicode table, a cell that
-// is not the font's glyph of the same index.
+// The font tool's reading of a font file on arbitrary bytes, the way psf2rk reads one: the
+// file (an in-memory one, memfd) uncompressed when it is gzip data and bounded in size,
+// then the PSF reader on what came out. Besides the sanitizers' faults, it stops on a
+// result that breaks the readers' promises: a refusal without a one-line reason, more
+// bytes than the bound, an accepted font that is not 8 x 16 or has no glyphs, and, for a
+// font without a Unicode table, a cell that is not the font's glyph of the same index.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
+#include <vector>
 
+#include "tools/psf_file.h"
 #include "tools/psf_font.h"
 
 namespace {
@@ -45,7 +53,28 @@ bool plainlayout(const std::uint8_t* data, std::size_t size, std::size_t* glyphd
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const PsfConversion result = convertpsf(std::span<const std::uint8_t>(data, size));
+    // One in-memory file for the whole run, rewritten for each input; the reader closes
+    // the descriptor it is given, so it gets a copy.
+    static const int file = memfd_create("psf", 0);
+    require(file >= 0, "no in-memory file");
+    require(ftruncate(file, 0) == 0, "cannot empty the file");
+    require(size == 0 || pwrite(file, data, size, 0) == static_cast<ssize_t>(size),
+            "cannot write the file");
+    require(lseek(file, 0, SEEK_SET) == 0, "cannot rewind the file");
+    const int copy = dup(file);
+    require(copy >= 0, "cannot copy the descriptor");
+
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!readpsffile(copy, bytes, reason)) {
+        require(!reason.empty(), "reading refused without a reason");
+        require(reason.find('\n') == std::string::npos, "reading reason of more than one line");
+        return 0;
+    }
+    require(reason.empty(), "read with a reason");
+    require(bytes.size() <= maxpsfbytes, "read past the bound");
+
+    const PsfConversion result = convertpsf(bytes);
     if (!result.ok) {
         require(!result.reason.empty(), "refused without a reason");
         require(result.reason.find('\n') == std::string::npos, "reason of more than one line");
@@ -54,11 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(result.reason.empty(), "accepted with a reason");
     require(result.font.width == 8 && result.font.height == 16, "accepted font is not 8x16");
     std::size_t glyphdata = 0, glyphs = 0;
-    if (plainlayout(data, size, &glyphdata, &glyphs)) {
+    if (plainlayout(bytes.data(), bytes.size(), &glyphdata, &glyphs)) {
+        require(glyphs > 0, "accepted a font without glyphs");
         for (std::size_t c = 0; c < 256 && c < glyphs; ++c) {
-            require(glyphdata + 16 * (c + 1) <= size, "accepted font shorter than its glyphs");
-            require(std::memcmp(&result.font.data[16 * c], data + glyphdata + 16 * c, 16) == 0,
-                    "cell of a font without a table is not its glyph");
+            require(glyphdata + 16 * (c + 1) <= bytes.size(),
+                    "accepted font shorter than its glyphs");
+            require(
+                std::memcmp(&result.font.data[16 * c], bytes.data() + glyphdata + 16 * c, 16) == 0,
+                "cell of a font without a table is not its glyph");
         }
     }
     return 0;

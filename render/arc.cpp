@@ -1,7 +1,6 @@
 #include "render/arc.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "platform/kit/bresenham.h"
@@ -32,6 +31,12 @@ void eachchord(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, F&&
 // chord ends all lie in the viewport is kept as its pixel rows, one horizontal span per
 // run, and drawn again as those spans. An arc that reaches beyond the viewport is always
 // drawn chord by chord, since the kit's cutting moves the chords' ends.
+
+// A double's bit pattern. The compilers' builtin stands in for std::bit_cast, which the
+// C++ library of the WebAssembly build lacks.
+std::uint64_t bitsof(double value) {
+    return __builtin_bit_cast(std::uint64_t, value);
+}
 
 struct Key {
     std::uint64_t n1, n2;  // the angles' bit patterns: exactly the same arguments
@@ -64,6 +69,22 @@ Span spanstore[slots][spansperslot];
 Entry entries[slots];
 std::uint64_t now = 0;
 bool keeping = true;
+// The kit's reset count when the kept arcs were last started afresh: a reset kit is a
+// new machine, and what was kept for the old one goes.
+std::uint64_t keptsince = 0;
+
+void forget() {
+    for (Entry& e : entries) e.valid = false;
+    now = 0;
+    keptsince = kit::resetcount();
+}
+
+// Starts afresh, keeping on, once the kit has been reset since the last look.
+void followreset() {
+    if (keptsince == kit::resetcount()) return;
+    keeping = true;
+    forget();
+}
 
 // The chords of the arc being worked out. The longest arc the renderer asks for, a full
 // turn, has 1,973; longer ones are drawn chord by chord.
@@ -174,19 +195,19 @@ void mydugadirect(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, 
 
 void setarccache(bool on) {
     keeping = on;
-    for (Entry& e : entries) e.valid = false;
+    forget();
 }
 
 }  // namespace pie
 
 void myduga(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, int color) {
+    followreset();
     if (!keeping) {
         pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
         return;
     }
     if (!pie::arcdraws(n1M_PI, n2M_PI)) return;
-    const Key key{
-        std::bit_cast<std::uint64_t>(n1M_PI), std::bit_cast<std::uint64_t>(n2M_PI), Rx, Ry, xc, yc};
+    const Key key{bitsof(n1M_PI), bitsof(n2M_PI), Rx, Ry, xc, yc};
     Entry* entry = find(key);
     if (entry == nullptr) {
         drawnew(key, n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);

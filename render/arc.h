@@ -21,7 +21,7 @@ void mydugadirect(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, 
 bool arcdraws(double n1M_PI, double n2M_PI);
 
 // Keeping pixel sets is on from the start; off, myduga draws every chord itself. Either
-// call forgets every kept arc.
+// call forgets every kept arc. kit::reset starts it afresh: nothing kept, keeping on.
 void setarccache(bool on);
 
 }  // namespace pie

@@ -3,13 +3,16 @@
 # or its tests.
 #
 #   scripts/dev.sh run     build and start the chart
-#   scripts/dev.sh test    build and run every test
+#   scripts/dev.sh web     build the chart's web page and serve it on 127.0.0.1
+#   scripts/dev.sh test    build both and run every test, the page's in Chromium included
 #
-# BUILD_DIR (default build/) chooses the build folder.
+# BUILD_DIR (default build/) chooses the build folder, WEB_BUILD_DIR (default build-web/)
+# the WebAssembly build's, PORT (default 8640) the port the page is served on.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
+web=${WEB_BUILD_DIR:-$root/build-web}
 
 # What building and running the programs needs.
 run_packages=(
@@ -27,6 +30,11 @@ test_packages=(
   valgrind clang libclang-rt-14-dev clang-format
   dpkg-dev file
 )
+# The page: Emscripten (with binaryen), Chromium for its test, Node and npm for the test's
+# driver. Node may come from elsewhere than Debian, with its own npm.
+web_packages=(emscripten binaryen chromium)
+command -v node >/dev/null || web_packages+=(nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
 
 setup() {
   local missing=()
@@ -41,13 +49,39 @@ setup() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# run builds the programs alone; test turns the tests and benchmarks back on.
-configure_and_build() {
+# run and web build the programs alone; test turns the tests and benchmarks back on.
+configure() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPIECHART_WERROR="$werror" "$@"
+    -DPIECHART_WERROR="$werror" -DPIECHART_WEB_DIR="$web" "$@"
+}
+
+configure_and_build() {
+  configure "$@"
   cmake --build "$build"
+}
+
+# The page in $web/bin: a WebAssembly build of the same tree, with the font the native
+# build makes (so that one must be configured first).
+build_web() {
+  local werror=OFF
+  [ -n "${CI:-}" ] && werror=ON
+  cmake --build "$build" --target font
+  # Debian's emscripten finds its Node modules (acorn) only through NODE_PATH.
+  [ -d /usr/share/nodejs ] && export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DPIECHART_WERROR="$werror" -DPIECHART_FONT_RECORD="$build/bin/8x16.rk"
+  cmake --build "$web"
+}
+
+# playwright-core for the browser test, as the lock file pins it.
+npm_install() {
+  local dir=$root/tests/web
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
+     [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    (cd "$dir" && npm ci --no-audit --no-fund)
+  fi
 }
 
 case "${1:-}" in
@@ -57,13 +91,21 @@ case "${1:-}" in
     cd "$build/bin"
     exec ./piechart
     ;;
+  web)
+    setup "${run_packages[@]}" "${web_packages[@]}"
+    configure -DPIECHART_BUILD_TESTS=OFF -DPIECHART_BUILD_BENCH=OFF
+    build_web
+    exec node "$root/scripts/serve.mjs" "$web/bin" "${PORT:-8640}"
+    ;;
   test)
-    setup "${run_packages[@]}" "${test_packages[@]}"
+    setup "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
     configure_and_build -DPIECHART_BUILD_TESTS=ON -DPIECHART_BUILD_BENCH=ON
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    build_web
+    npm_install
+    PIECHART_WEB_TEST_REQUIRED=1 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|web|test" >&2
     exit 2
     ;;
 esac

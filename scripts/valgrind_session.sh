@@ -14,23 +14,15 @@ build=${BUILD_DIR:-$root/build}
 
 [ -f "$build/build.ninja" ] ||
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target piechart-headless font
+cmake --build "$build" --target piechart-headless font chart_hot_spots
 
 work=$(mktemp -d)
 trap '[ -n "${KEEP_VALGRIND_RUN:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
 cp "$build/bin/8x16.rk" "$work/"
 
 # Slice k's hot spot: halfway out along its middle on the top face, plus (2, 2) for the
-# sample point. The values are the built-in data set's.
-awk 'BEGIN {
-  split("150 50 50 50 30 20 90 40", v, " ")
-  pi = 3.141592653589793; start = 0
-  for (k = 1; k <= 8; k++) {
-    m = (2 * start + v[k] / 480) * pi; start += v[k] / 480
-    x = int(319 + 37.5 * cos(m)); y = int(239 - 15 * sin(m))
-    print x + 2, y + 2
-  }
-}' >"$work/points"
+# sample point, from the built-in chart's facts the tests use.
+"$build/bin/chart_hot_spots" >"$work/points"
 
 {
   echo "move 100 300"

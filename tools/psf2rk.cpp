@@ -1,12 +1,14 @@
 // psf2rk INPUT.psf[.gz] OUTPUT.rk: makes the program's font record (8x16.rk) from a Linux
 // console font. On any failure it prints one line on stderr, exits nonzero (2 for a wrong
 // command line, 1 otherwise) and leaves no output file behind: the record is written beside the
-// output under a temporary name and renamed into place only once it is complete. Its command
-// line keeps the conventions of the programs' (--help, --version, a usage error in one line).
+// output under a temporary name and renamed into place only once it is complete. An output
+// that exists and is not a regular file is refused, and a font is read only up to a bound
+// far above any console font's size. Its command line keeps the programs' conventions
+// (--help, --version, a usage error in one line with status 2).
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -16,36 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/psf_file.h"
 #include "tools/psf_font.h"
 
 namespace {
-
-// Reads the whole file, gzip-compressed or plain (gzread passes plain files through).
-bool readfile(const char* path, std::vector<std::uint8_t>& bytes, std::string& reason) {
-    errno = 0;
-    gzFile file = gzopen(path, "rb");
-    if (!file) {
-        reason = errno ? std::string("cannot open: ") + std::strerror(errno) : "cannot open";
-        return false;
-    }
-    std::uint8_t chunk[65536];
-    int got;
-    while ((got = gzread(file, chunk, sizeof chunk)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    int error = Z_OK;
-    std::string message = gzerror(file, &error);
-    if (got < 0 || error != Z_OK) {
-        // zlib puts the path before its own message; ours is already at the line's start.
-        const std::string prefix = std::string(path) + ": ";
-        if (message.starts_with(prefix)) message.erase(0, prefix.size());
-        reason = "cannot read: " + (error == Z_ERRNO ? std::string(std::strerror(errno)) : message);
-        gzclose(file);
-        return false;
-    }
-    gzclose(file);
-    return true;
-}
 
 bool writeall(int fd, const void* data, std::size_t size) {
     const auto* p = static_cast<const std::uint8_t*>(data);
@@ -60,6 +36,13 @@ bool writeall(int fd, const void* data, std::size_t size) {
 }
 
 bool writerecord(const std::string& path, const Font& font, std::string& reason) {
+    // The record replaces a file. A device, a FIFO, a folder or a symbolic link in its
+    // place is no earlier record: renaming over it would put a file where it was.
+    struct stat existing;
+    if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        reason = path + ": not a regular file";
+        return false;
+    }
     const std::string temporary = path + ".part." + std::to_string(::getpid());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, 0666);
     if (fd < 0) {
@@ -130,7 +113,12 @@ int main(int argc, char** argv) {
     if (const auto status = parsecommandline(argc, argv, &input, &output)) return *status;
     std::vector<std::uint8_t> bytes;
     std::string reason;
-    if (!readfile(input.c_str(), bytes, reason)) {
+    const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "psf2rk: %s: cannot open: %s\n", input.c_str(), std::strerror(errno));
+        return 1;
+    }
+    if (!readpsffile(fd, bytes, reason)) {
         std::fprintf(stderr, "psf2rk: %s: %s\n", input.c_str(), reason.c_str());
         return 1;
     }

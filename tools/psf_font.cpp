@@ -152,6 +152,11 @@ bool readpsf2header(Bytes b, Layout& layout, std::string& reason) {
         reason = headersize > b.size() ? "PSF2 header is truncated" : "glyph data is truncated";
         return false;
     }
+    // A font without glyphs would give a blank record: no text of the program would show.
+    if (length == 0) {
+        reason = "PSF2 font has no glyphs";
+        return false;
+    }
     layout.glyphs = length;
     layout.glyphdata = headersize;
     layout.table = static_cast<std::size_t>(end);

@@ -1,7 +1,10 @@
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "platform/headless/png_writer.h"
 #include "platform/kit/kit.h"
@@ -47,8 +50,19 @@ void HeadlessBackend::wait(int ms) {
 
 void HeadlessBackend::note(const std::string& line) {
     if (!options_.log) return;
-    std::fprintf(options_.log, "%s\n", line.c_str());
-    std::fflush(options_.log);  // a run cut short still leaves its events
+    // Flushed at each line, so a run cut short still leaves its events and a log that
+    // cannot be written shows at the event that did not reach it.
+    if (std::fprintf(options_.log, "%s\n", line.c_str()) < 0 || std::fflush(options_.log) != 0) {
+        logfailed(errno);
+    }
+}
+
+// The run ends like one whose picture cannot be written; the log is given up first, so
+// the exit is not noted into it.
+void HeadlessBackend::logfailed(int error) {
+    std::fclose(options_.log);
+    options_.log = nullptr;
+    fail(statuswritefailed, "cannot write " + options_.logpath + ": " + std::strerror(error));
 }
 
 void HeadlessBackend::fail(int status, const std::string& message) {
@@ -97,12 +111,14 @@ void HeadlessBackend::run(const ScriptCommand& command) {
         case Kind::key:
             keys_.push_back(command.a);
             break;
-        case Kind::shot:
-            if (!writeindexedpng(command.file, kit::screen(), kit::screenwidth,
-                                 kit::screenheight)) {
-                fail(statuswritefailed, "cannot write " + command.file);
+        case Kind::shot: {
+            std::string reason;
+            if (!writeindexedpng(command.file, kit::screen(), kit::screenwidth, kit::screenheight,
+                                 &reason)) {
+                fail(statuswritefailed, "cannot write " + command.file + ": " + reason);
             }
             break;
+        }
         case Kind::gif:
             togglegif();
             break;
@@ -128,8 +144,9 @@ void HeadlessBackend::frame() {
     char name[16];
     std::snprintf(name, sizeof name, "%04d.png", frames_);
     std::string path = (std::filesystem::path(options_.framesdir) / name).string();
-    if (!writeindexedpng(path, kit::screen(), kit::screenwidth, kit::screenheight)) {
-        fail(statuswritefailed, "cannot write " + path);
+    std::string reason;
+    if (!writeindexedpng(path, kit::screen(), kit::screenwidth, kit::screenheight, &reason)) {
+        fail(statuswritefailed, "cannot write " + path + ": " + reason);
     }
 }
 
@@ -143,7 +160,12 @@ void HeadlessBackend::exiting(int status) {
     }
     gif_.reset();
     note("exit " + std::to_string(status));
-    if (options_.log) std::fclose(options_.log);
-    options_.log = nullptr;
+    if (options_.log) {
+        std::FILE* log = std::exchange(options_.log, nullptr);
+        if (std::fclose(log) != 0) {
+            fail(statuswritefailed,
+                 "cannot write " + options_.logpath + ": " + std::strerror(errno));
+        }
+    }
     if (status == statuswritefailed) std::exit(status);
 }

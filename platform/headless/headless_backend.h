@@ -19,6 +19,7 @@ struct HeadlessOptions {
     bool mouse = true;         // --no-mouse clears it
     std::string framesdir;     // --frames DIR, empty: frames are not kept
     std::FILE* log = nullptr;  // --log FILE, nullptr: no log
+    std::string logpath;       // its name, for the message when it cannot be written
     std::string gifpath;       // --gif FILE, empty: no animation kept
     bool blockmemory = true;   // --no-block-memory clears it: every block request fails
 };
@@ -55,6 +56,7 @@ class HeadlessBackend : public kit::Backend {
 
   private:
     void note(const std::string& line);
+    [[noreturn]] void logfailed(int error);
     void run(const ScriptCommand& command);
     [[noreturn]] void fail(int status, const std::string& message);
     void record();
@@ -79,4 +81,4 @@ class HeadlessBackend : public kit::Backend {
 // Exit statuses of the runner's own, beside the program's 0 and 1.
 inline constexpr int statusbadscript = 2;    // malformed script or arguments
 inline constexpr int statusranout = 3;       // the script ran out while the program polls
-inline constexpr int statuswritefailed = 4;  // a shot, frame or the GIF could not be written
+inline constexpr int statuswritefailed = 4;  // a shot, frame, the GIF or the log failed

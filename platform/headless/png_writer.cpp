@@ -1,23 +1,63 @@
 #include "platform/headless/png_writer.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/kit/kit_state.h"
 
-bool writeindexedpng(const std::string& path, const std::uint8_t* pixels, int width, int height) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+namespace {
+
+// What libpng's callbacks hand back: the file, and why writing stopped.
+struct Sink {
+    std::FILE* file = nullptr;
+    int error = 0;        // errno of a failed write or flush
+    std::string message;  // libpng's own reason, when it stopped for one
+};
+
+// libpng's errors and warnings end up in the one line the caller prints, never on stderr
+// by themselves.
+void pngerror(png_structp png, png_const_charp message) {
+    static_cast<Sink*>(png_get_error_ptr(png))->message = message;
+    png_longjmp(png, 1);
+}
+
+void pngwarning(png_structp, png_const_charp) {}
+
+void pngwrite(png_structp png, png_bytep data, std::size_t size) {
+    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, size, sink->file) != size) {
+        sink->error = errno;
+        png_error(png, "write error");
+    }
+}
+
+void pngflush(png_structp png) {
+    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    if (std::fflush(sink->file) != 0) {
+        sink->error = errno;
+        png_error(png, "write error");
+    }
+}
+
+// The picture into an open file; false with sink->error or sink->message set.
+bool writepicture(Sink* sink, const std::uint8_t* pixels, int width, int height) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, pngerror, pngwarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool written = false;
-    if (info && !setjmp(png_jmpbuf(png))) {
+    if (!info) {
+        sink->message = "out of memory";
+    } else if (!setjmp(png_jmpbuf(png))) {
         png_color colours[256];
         const auto& palette = kit::palette();
         for (int i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-        png_init_io(png, file);
+        png_set_write_fn(png, sink, pngwrite, pngflush);
         // Screens are written often by the tests; a fast level keeps a shot cheap.
         png_set_compression_level(png, 1);
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -31,5 +71,62 @@ bool writeindexedpng(const std::string& path, const std::uint8_t* pixels, int wi
         written = true;
     }
     png_destroy_write_struct(&png, info ? &info : nullptr);
-    return std::fclose(file) == 0 && written;
+    return written;
+}
+
+bool refuse(std::string* reason, const std::string& why) {
+    *reason = why;
+    return false;
+}
+
+}  // namespace
+
+bool writeindexedpng(const std::string& path, const std::uint8_t* pixels, int width, int height,
+                     std::string* reason) {
+    Sink sink;
+    struct stat existing;
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        // A device or a FIFO (a reader waiting on a pipe) takes the picture as it is
+        // written; there is no file to replace. A folder does not open.
+        if (!(sink.file = std::fopen(path.c_str(), "wb"))) {
+            return refuse(reason, std::strerror(errno));
+        }
+        bool written = writepicture(&sink, pixels, width, height);
+        if (std::fclose(sink.file) != 0 && written) {
+            sink.error = errno;
+            written = false;
+        }
+        return written || refuse(reason, sink.error ? std::strerror(sink.error) : sink.message);
+    }
+    // A symbolic link keeps pointing where it did: the file it names is the one replaced.
+    std::error_code unresolved;
+    std::filesystem::path target = std::filesystem::canonical(path, unresolved);
+    if (unresolved) target = path;
+    // A short name of its own, so that it fits wherever the picture's own name fits.
+    std::string temporary = (target.parent_path() / ".piechart-XXXXXX").string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return refuse(reason, std::strerror(errno));
+    // mkstemp makes the file for its owner only; a picture gets the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0 || !(sink.file = ::fdopen(fd, "wb"))) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return refuse(reason, std::strerror(error));
+    }
+    bool written = writepicture(&sink, pixels, width, height);
+    if (std::fclose(sink.file) != 0 && written) {
+        sink.error = errno;
+        written = false;
+    }
+    if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        sink.error = errno;
+        written = false;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return refuse(reason, sink.error ? std::strerror(sink.error) : sink.message);
+    }
+    return true;
 }

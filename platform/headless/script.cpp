@@ -1,6 +1,12 @@
 #include "platform/headless/script.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -19,7 +25,7 @@ bool parseline(const std::vector<std::string>& w, ScriptCommand* c, std::string*
     std::size_t args = w.size() - 1;
     auto number = [&](std::size_t i, int lo, int hi, int* v) {
         if (parseint(w[i], v) && *v >= lo && *v <= hi) return true;
-        *why = "'" + w[i] + "' is not a number from " + std::to_string(lo) + " to " +
+        *why = "'" + echoed(w[i]) + "' is not a number from " + std::to_string(lo) + " to " +
                std::to_string(hi);
         return false;
     };
@@ -52,9 +58,11 @@ bool parseline(const std::vector<std::string>& w, ScriptCommand* c, std::string*
     if (verb == "shot" && args == 1) {
         c->kind = Kind::shot;
         c->file = w[1];
-        return true;
+        if (c->file.size() < PATH_MAX) return true;
+        *why = "'" + echoed(c->file) + "' is longer than a path can be";
+        return false;
     }
-    *why = "not a command: '" + verb + "' with " + std::to_string(args) + " argument(s)";
+    *why = "not a command: '" + echoed(verb) + "' with " + std::to_string(args) + " argument(s)";
     return false;
 }
 
@@ -72,6 +80,11 @@ bool parsescript(const std::string& text, std::vector<ScriptCommand>* commands,
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
+        // A name or number cut at a NUL byte would be taken for another one.
+        if (line.find('\0') != std::string::npos) {
+            *error = "line " + std::to_string(number) + ": holds a NUL byte";
+            return false;
+        }
         std::vector<std::string> w = words(line);
         if (w.empty()) continue;
         ScriptCommand c;
@@ -83,4 +96,34 @@ bool parsescript(const std::string& text, std::vector<ScriptCommand>* commands,
         commands->push_back(c);
     }
     return true;
+}
+
+bool readscript(const std::string& path, std::string* text, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            *error = std::strerror(errno);  // a folder opens, but does not read
+            ::close(fd);
+            return false;
+        }
+        text->append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
+std::string echoed(const std::string& token) {
+    constexpr std::size_t shown = 40;
+    if (token.size() <= shown) return token;
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80) --cut;
+    return token.substr(0, cut) + "...";
 }

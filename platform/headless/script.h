@@ -25,3 +25,11 @@ bool parsescript(const std::string& text, std::vector<ScriptCommand>* commands, 
 
 // A whole-token decimal int, or false.
 bool parseint(const std::string& token, int* value);
+
+// The whole file at path (anything that reads: a file, a pipe); false with the system's
+// reason in error when it cannot be read, a folder included.
+bool readscript(const std::string& path, std::string* text, std::string* error);
+
+// A token as an error message shows it: its first 40 characters and "..." when it is
+// longer, never cut inside a UTF-8 character.
+std::string echoed(const std::string& token);

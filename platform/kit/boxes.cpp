@@ -12,21 +12,22 @@ namespace {
 void fillrows(std::uint8_t color, int xa, int ya, int xb, int yb) {
     const std::size_t run = static_cast<std::size_t>(xb - xa + 1);
     if (run == kit::screenwidth) {  // whole rows lie end to end in the screen memory
-        std::memset(screenbuf + offset(0, ya), color, run * static_cast<std::size_t>(yb - ya + 1));
+        std::memset(machine.screen + offset(0, ya), color,
+                    run * static_cast<std::size_t>(yb - ya + 1));
         return;
     }
-    for (int y = ya; y <= yb; ++y) std::memset(screenbuf + offset(xa, y), color, run);
+    for (int y = ya; y <= yb; ++y) std::memset(machine.screen + offset(xa, y), color, run);
 }
 
 // The rectangle xa..xb x ya..yb (xa <= xb, ya <= yb) cut to the viewport, if any is left.
 void clippedrect(std::uint8_t color, int xa, int ya, int xb, int yb) {
-    xa = std::max(xa, view.x1);
-    ya = std::max(ya, view.y1);
-    xb = std::min(xb, view.x2);
-    yb = std::min(yb, view.y2);
+    xa = std::max(xa, machine.view.x1);
+    ya = std::max(ya, machine.view.y1);
+    xb = std::min(xb, machine.view.x2);
+    yb = std::min(yb, machine.view.y2);
     if (xa > xb || ya > yb) return;
     fillrows(color, xa, ya, xb, yb);
-    changed = true;
+    machine.changed = true;
 }
 
 }  // namespace

@@ -7,23 +7,23 @@
 using namespace kit::detail;
 
 int kbhit() {
-    return backend->keywaiting() ? 1 : 0;
+    return machine.backend->keywaiting() ? 1 : 0;
 }
 
 int getch() {
-    return backend->readkey();
+    return machine.backend->readkey();
 }
 
 void sound(int hz) {
-    backend->toneon(hz);
+    machine.backend->toneon(hz);
 }
 
 void nosound() {
-    backend->toneoff();
+    machine.backend->toneoff();
 }
 
 void delay(int ms) {
-    backend->wait(ms);
+    machine.backend->wait(ms);
 }
 
 void beep() {
@@ -33,10 +33,10 @@ void beep() {
 }
 
 void showframe() {
-    backend->frame();
+    machine.backend->frame();
 }
 
 void exitprogram(int status) {
-    backend->exiting(status);
+    machine.backend->exiting(status);
     std::exit(status);
 }

@@ -8,23 +8,12 @@ using namespace kit::detail;
 
 namespace {
 
-// A run of pixels already painted, whose rows above and below are still to be searched.
-struct Run {
-    std::int16_t y, xl, xr;
-};
-
-// Every run waiting on the stack was widened until a pixel that could not be painted on
-// either side, and painting only removes paintable pixels, so waiting runs of one row
-// never touch: at most one every two columns of a row, on every row.
-constexpr int maxruns = (kit::screenwidth + 1) / 2 * kit::screenheight;
-Run stack[maxruns];
-
 class Flood {
   public:
     Flood(std::uint8_t border, std::uint8_t fill) : border_(border), fill_(fill) {}
 
     bool paintable(int x, int y) const {
-        const std::uint8_t p = screenbuf[offset(x, y)];
+        const std::uint8_t p = machine.screen[offset(x, y)];
         return p != border_ && p != fill_;
     }
 
@@ -32,11 +21,11 @@ class Flood {
     // through it and pushes it.
     void paintrun(int x, int y) {
         int xl = x, xr = x;
-        while (xl > view.x1 && paintable(xl - 1, y)) --xl;
-        while (xr < view.x2 && paintable(xr + 1, y)) ++xr;
-        std::memset(screenbuf + offset(xl, y), fill_, static_cast<std::size_t>(xr - xl + 1));
-        stack[top_++] = {static_cast<std::int16_t>(y), static_cast<std::int16_t>(xl),
-                         static_cast<std::int16_t>(xr)};
+        while (xl > machine.view.x1 && paintable(xl - 1, y)) --xl;
+        while (xr < machine.view.x2 && paintable(xr + 1, y)) ++xr;
+        std::memset(machine.screen + offset(xl, y), fill_, static_cast<std::size_t>(xr - xl + 1));
+        machine.fillstack[top_++] = {static_cast<std::int16_t>(y), static_cast<std::int16_t>(xl),
+                                     static_cast<std::int16_t>(xr)};
     }
 
     // Precondition: row y lies in the viewport and view.x1 <= xl <= xr <= view.x2.
@@ -44,15 +33,15 @@ class Flood {
         for (int x = xl; x <= xr; ++x) {
             if (!paintable(x, y)) continue;
             paintrun(x, y);
-            x = stack[top_ - 1].xr + 1;  // the pixel after the run cannot be painted
+            x = machine.fillstack[top_ - 1].xr + 1;  // the pixel after the run cannot be painted
         }
     }
 
     void run() {
         while (top_ > 0) {
-            const Run r = stack[--top_];
-            if (r.y > view.y1) search(r.y - 1, r.xl, r.xr);
-            if (r.y < view.y2) search(r.y + 1, r.xl, r.xr);
+            const Run r = machine.fillstack[--top_];
+            if (r.y > machine.view.y1) search(r.y - 1, r.xl, r.xr);
+            if (r.y < machine.view.y2) search(r.y + 1, r.xl, r.xr);
         }
     }
 
@@ -69,5 +58,5 @@ void fillarea(int x, int y, int border, int fill) {
     if (!flood.paintable(x, y)) return;
     flood.paintrun(x, y);
     flood.run();
-    changed = true;
+    machine.changed = true;
 }

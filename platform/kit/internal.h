@@ -1,7 +1,9 @@
-// What the kit's own files share: the screen memory, the viewport, the font and the
-// backend. Nothing outside platform/kit/ includes this.
+// What the kit's own files share: the one machine the kit stands in for, with its screen
+// memory, viewport, font, pointer, fill stack and backend. Nothing outside platform/kit/
+// includes this.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,15 +15,55 @@ namespace kit::detail {
 
 inline constexpr int screenbytes = screenwidth * screenheight;
 
-extern std::uint8_t screenbuf[screenbytes];
+// ---- The pointer (pointer.cpp) ----------------------------------------------------------
 
-// Always cut to the screen by setview; empty when x1 > x2 or y1 > y2.
-extern View view;
+inline constexpr int pointerwidth = 16;
+inline constexpr int pointerheight = 24;
+using PointerImage = std::array<std::array<std::uint8_t, pointerwidth>, pointerheight>;
 
-extern bool changed;
-extern Font font;
-extern LineHook linehook;
-extern Backend* backend;  // never null: reset puts the built-in one here
+struct Pointer {
+    bool running = false;  // mouseenter .. mouseexit
+    bool shown = false;
+    int x = 0, y = 0, buttons = 0;
+    int xmax = 0, ymax = 0;  // the range is 0..xmax x 0..ymax
+    PointerImage image{};    // the arrow once reset has run
+    PointerImage under{};    // the screen under the image while shown
+    int left = 0, top = 0;   // where under was taken
+};
+
+// ---- The fill's stack (fill.cpp) --------------------------------------------------------
+
+// A run of pixels already painted, whose rows above and below are still to be searched.
+struct Run {
+    std::int16_t y, xl, xr;
+};
+
+// Every run waiting on the stack was widened until a pixel that could not be painted on
+// either side, and painting only removes paintable pixels, so waiting runs of one row
+// never touch: at most one every two columns of a row, on every row.
+inline constexpr int maxruns = (screenwidth + 1) / 2 * screenheight;
+
+// ---- The machine ------------------------------------------------------------------------
+
+// Everything the kit remembers between calls, in one object that reset puts back as a
+// fresh machine. It is one global reached directly: the primitives' inner loops index
+// its screen as they would a plain array.
+struct Machine {
+    // Aligned for the wide stores of whole-screen clears.
+    alignas(64) std::uint8_t screen[screenbytes];
+    // Always cut to the screen by setview; empty when x1 > x2 or y1 > y2.
+    View view{0, 0, screenwidth - 1, screenheight - 1};
+    bool changed = false;
+    Font font{};
+    LineHook linehook = nullptr;
+    Backend* backend = nullptr;  // never null once reset has run: the built-in one at least
+    Pointer pointer;
+    // Scratch for fillarea: empty between calls, so reset leaves it alone.
+    Run fillstack[maxruns];
+    std::uint64_t resets = 0;  // how many times reset has run
+};
+
+extern Machine machine;
 
 // Offset of (x, y) in the screen memory; the caller keeps (x, y) on the screen.
 inline std::ptrdiff_t offset(int x, int y) {
@@ -29,7 +71,8 @@ inline std::ptrdiff_t offset(int x, int y) {
 }
 
 inline bool inview(int x, int y) {
-    return x >= view.x1 && x <= view.x2 && y >= view.y1 && y <= view.y2;
+    const View& v = machine.view;
+    return x >= v.x1 && x <= v.x2 && y >= v.y1 && y <= v.y2;
 }
 
 // Puts the pointer services back to their state before mouseenter (pointer.cpp).

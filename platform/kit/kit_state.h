@@ -13,10 +13,14 @@ inline constexpr int screenwidth = 640;
 inline constexpr int screenheight = 480;
 
 // Starts over with a fresh kit: screen all 0, maxx = maxy = 0, viewport the whole screen,
-// empty font, pointer services stopped, no key waiting. The kit talks to backend, which
-// the caller keeps alive; with nullptr it talks to a built-in backend that has every
-// device and no input.
+// empty font, pointer services stopped, no key waiting, no line hook. The kit talks to
+// backend, which the caller keeps alive; with nullptr it talks to a built-in backend that
+// has every device and no input.
 void reset(Backend* backend = nullptr);
+
+// How many times reset has run. What a layer above keeps about the screen it drew on
+// (the renderer's kept arcs) starts afresh when this has changed since it last looked.
+std::uint64_t resetcount();
 
 // The screen, 640 x 480 palette indices, row by row; pixel (x, y) is at y * 640 + x.
 const std::uint8_t* screen();

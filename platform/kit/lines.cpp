@@ -12,7 +12,7 @@ __extension__ typedef __int128 wide;
 // Precondition: both ends lie in the viewport, so every pixel between them is on the
 // screen.
 void bresenham(std::uint8_t color, int x1, int y1, int x2, int y2) {
-    kit::traceline(x1, y1, x2, y2, [color](int x, int y) { screenbuf[offset(x, y)] = color; });
+    kit::traceline(x1, y1, x2, y2, [color](int x, int y) { machine.screen[offset(x, y)] = color; });
 }
 
 // A parameter t = num / den (den > 0) along the line, with the viewport edge that bounds
@@ -62,8 +62,8 @@ bool cut(int& x1, int& y1, int& x2, int& y2) {
     Bound hi{1, 1, 0, 0};
     const long long dx = static_cast<long long>(x2) - x1;
     const long long dy = static_cast<long long>(y2) - y1;
-    if (!narrow(lo, hi, x1, dx, view.x1, view.x2, 1)) return false;
-    if (!narrow(lo, hi, y1, dy, view.y1, view.y2, 2)) return false;
+    if (!narrow(lo, hi, x1, dx, machine.view.x1, machine.view.x2, 1)) return false;
+    if (!narrow(lo, hi, y1, dy, machine.view.y1, machine.view.y2, 2)) return false;
     if (before(hi, lo)) return false;
     const int ox1 = x1, oy1 = y1, ox2 = x2, oy2 = y2;
     moveto(lo, ox1, oy1, ox2, oy2, x1, y1);
@@ -74,9 +74,9 @@ bool cut(int& x1, int& y1, int& x2, int& y2) {
 }  // namespace
 
 void drwline(int mode, int color, int x1, int y1, int x2, int y2) {
-    if (linehook != nullptr) linehook(color, x1, y1, x2, y2);
+    if (machine.linehook != nullptr) machine.linehook(color, x1, y1, x2, y2);
     if (mode != 1) return;
     if (!(inview(x1, y1) && inview(x2, y2)) && !cut(x1, y1, x2, y2)) return;
     bresenham(static_cast<std::uint8_t>(color), x1, y1, x2, y2);
-    changed = true;
+    machine.changed = true;
 }

@@ -6,32 +6,32 @@
 using namespace kit::detail;
 
 int whichvga() {
-    return backend->adapter();
+    return machine.backend->adapter();
 }
 
 int whichmem() {
-    return backend->adapter() == 0 ? 0 : backend->videomemorykb();
+    return machine.backend->adapter() == 0 ? 0 : machine.backend->videomemorykb();
 }
 
 const char* whyvga() {
-    return backend->adapterproblem();
+    return machine.backend->adapterproblem();
 }
 
 int videomodeget() {
-    return backend->currentmode();
+    return machine.backend->currentmode();
 }
 
 void videomodeset(int m) {
-    backend->setmode(m);
+    machine.backend->setmode(m);
 }
 
 // A mode set clears the video memory, as the BIOS does for 640 x 480 x 256.
 int res640() {
-    std::memset(screenbuf, 0, sizeof screenbuf);
-    changed = true;
+    std::memset(machine.screen, 0, sizeof machine.screen);
+    machine.changed = true;
     maxx = kit::screenwidth - 1;
     maxy = kit::screenheight - 1;
-    view = {0, 0, maxx, maxy};
-    backend->graphicsmode();
+    machine.view = {0, 0, maxx, maxy};
+    machine.backend->graphicsmode();
     return 1;
 }

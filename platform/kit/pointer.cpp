@@ -10,15 +10,15 @@ using namespace kit::detail;
 
 namespace {
 
-constexpr int imagewidth = 16;
-constexpr int imageheight = 24;
+constexpr int imagewidth = pointerwidth;
+constexpr int imageheight = pointerheight;
 constexpr std::uint8_t clear = 255;  // transparent image byte
 
 // The hot spot is image column 1, row 2: the image's top-left corner is (x - 1, y - 2).
 constexpr int hotx = 1;
 constexpr int hoty = 2;
 
-using Image = std::array<std::array<std::uint8_t, imagewidth>, imageheight>;
+using Image = PointerImage;
 
 // The default arrow, its tip on the hot spot: '#' outline 0, 'o' body 15.
 constexpr const char* arrowrows[imageheight] = {
@@ -40,17 +40,7 @@ constexpr Image makearrow() {
 
 constexpr Image arrow = makearrow();
 
-struct Pointer {
-    bool running = false;  // mouseenter .. mouseexit
-    bool shown = false;
-    int x = 0, y = 0, buttons = 0;
-    int xmax = 0, ymax = 0;  // the range is 0..xmax x 0..ymax
-    Image image = arrow;
-    Image under{};          // the screen under the image while shown
-    int left = 0, top = 0;  // where under was taken
-};
-
-Pointer ptr;
+Pointer& ptr = machine.pointer;
 
 // Calls f(screen offset, image row, image column) for every image pixel on the screen
 // when the image's top-left corner is (left, top).
@@ -66,30 +56,31 @@ void saveanddraw() {
     ptr.left = ptr.x - hotx;
     ptr.top = ptr.y - hoty;
     eachpixel(ptr.left, ptr.top, [](std::ptrdiff_t at, int r, int c) {
-        ptr.under[r][c] = screenbuf[at];
-        if (ptr.image[r][c] != clear) screenbuf[at] = ptr.image[r][c];
+        ptr.under[r][c] = machine.screen[at];
+        if (ptr.image[r][c] != clear) machine.screen[at] = ptr.image[r][c];
     });
-    changed = true;
+    machine.changed = true;
 }
 
 void restore() {
     eachpixel(ptr.left, ptr.top,
-              [](std::ptrdiff_t at, int r, int c) { screenbuf[at] = ptr.under[r][c]; });
-    changed = true;
+              [](std::ptrdiff_t at, int r, int c) { machine.screen[at] = ptr.under[r][c]; });
+    machine.changed = true;
 }
 
 }  // namespace
 
 void kit::detail::resetpointer() {
     ptr = Pointer{};
+    ptr.image = arrow;
 }
 
 int whichmouse() {
-    return backend->pointerdriver() ? 1 : 0;
+    return machine.backend->pointerdriver() ? 1 : 0;
 }
 
 const char* whymouse() {
-    return backend->pointerproblem();
+    return machine.backend->pointerproblem();
 }
 
 // Starting the driver again takes a shown pointer off the screen first, so its image
@@ -103,13 +94,13 @@ void mouseenter() {
     ptr.x = maxx / 2;
     ptr.y = maxy / 2;
     ptr.image = arrow;
-    backend->pointerstart(ptr.x, ptr.y);
+    machine.backend->pointerstart(ptr.x, ptr.y);
 }
 
 void mouseexit() {
     mousehide();
     ptr.running = false;
-    backend->pointerstop();
+    machine.backend->pointerstop();
 }
 
 void mousecursordefault() {
@@ -136,7 +127,7 @@ void mousestatus(int* x, int* y, int* buttons) {
         *x = *y = *buttons = 0;
         return;
     }
-    backend->pollpointer();
+    machine.backend->pollpointer();
     *x = ptr.x;
     *y = ptr.y;
     *buttons = ptr.buttons;

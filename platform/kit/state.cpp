@@ -1,5 +1,5 @@
-// The kit's state: the screen in memory, the viewport, the font, the change flag and the
-// backend the kit talks to.
+// The kit's state: the one machine, with the screen in memory, the viewport, the font,
+// the change flag and the backend the kit talks to.
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -11,13 +11,7 @@ int maxy = 0;
 
 namespace kit::detail {
 
-// Aligned for the wide stores of whole-screen clears.
-alignas(64) std::uint8_t screenbuf[screenbytes];
-View view{0, 0, screenwidth - 1, screenheight - 1};
-bool changed = false;
-Font font;
-LineHook linehook = nullptr;
-Backend* backend = nullptr;
+Machine machine;
 
 namespace {
 Backend builtin;  // every device present, no input: Backend's own defaults
@@ -30,35 +24,40 @@ namespace kit {
 using namespace detail;
 
 void reset(Backend* b) {
-    std::memset(screenbuf, 0, sizeof screenbuf);
+    std::memset(machine.screen, 0, sizeof machine.screen);
     maxx = 0;
     maxy = 0;
-    view = {0, 0, screenwidth - 1, screenheight - 1};
-    changed = false;
-    font = Font{};
-    linehook = nullptr;
-    backend = b != nullptr ? b : &builtin;
+    machine.view = {0, 0, screenwidth - 1, screenheight - 1};
+    machine.changed = false;
+    machine.font = Font{};
+    machine.linehook = nullptr;
+    machine.backend = b != nullptr ? b : &builtin;
     resetpointer();
+    ++machine.resets;
+}
+
+std::uint64_t resetcount() {
+    return machine.resets;
 }
 
 const std::uint8_t* screen() {
-    return screenbuf;
+    return machine.screen;
 }
 
 std::uint8_t pixel(int x, int y) {
-    return screenbuf[offset(x, y)];
+    return machine.screen[offset(x, y)];
 }
 
 bool takechanged() {
-    return std::exchange(changed, false);
+    return std::exchange(machine.changed, false);
 }
 
 View viewport() {
-    return view;
+    return machine.view;
 }
 
 void setlinehook(LineHook hook) {
-    linehook = hook;
+    machine.linehook = hook;
 }
 
 }  // namespace kit
@@ -68,6 +67,7 @@ using namespace kit::detail;
 // The rectangle with these corners in either order, cut to the screen: the screen memory
 // ends there, so nothing may draw beyond it whatever the program asks for.
 void setview(int x1, int y1, int x2, int y2) {
+    kit::View& view = machine.view;
     view.x1 = std::max(std::min(x1, x2), 0);
     view.y1 = std::max(std::min(y1, y2), 0);
     view.x2 = std::min(std::max(x1, x2), kit::screenwidth - 1);
@@ -76,5 +76,5 @@ void setview(int x1, int y1, int x2, int y2) {
 
 int getpoint(int x, int y) {
     if (x < 0 || x >= kit::screenwidth || y < 0 || y >= kit::screenheight) return offscreencolor;
-    return screenbuf[offset(x, y)];
+    return machine.screen[offset(x, y)];
 }

@@ -7,7 +7,7 @@
 using namespace kit::detail;
 
 void fontset(const Font* f) {
-    std::memcpy(&font, f, sizeof font);
+    std::memcpy(&machine.font, f, sizeof machine.font);
 }
 
 namespace {
@@ -20,31 +20,31 @@ void paintcell(const std::uint8_t* glyph, std::uint8_t fg, std::uint8_t bg, long
         const unsigned bits = glyph[r];
         // left may lie off the screen; only left + k0 .. left + k1 are sure to be on it.
         const std::ptrdiff_t row = (top + r) * kit::screenwidth + left;
-        for (int k = k0; k <= k1; ++k) screenbuf[row + k] = (bits >> (7 - k)) & 1u ? fg : bg;
+        for (int k = k0; k <= k1; ++k) machine.screen[row + k] = (bits >> (7 - k)) & 1u ? fg : bg;
     }
 }
 
 }  // namespace
 
 void drwstring(int mode, int fcolor, int bcolor, const char* text, int x, int y) {
-    const int w = font.width, h = font.height;
+    const int w = machine.font.width, h = machine.font.height;
     if (mode != 1 || w < 1 || w > 8 || h < 1 || h > 16) return;  // no cell to draw
     const long long count = std::min<long long>(std::strlen(text), 1024 / w);
     const int r0 =
-        static_cast<int>(std::clamp<long long>(view.y1 - static_cast<long long>(y), 0, h));
-    const int r1 =
-        static_cast<int>(std::clamp<long long>(view.y2 - static_cast<long long>(y), -1, h - 1));
+        static_cast<int>(std::clamp<long long>(machine.view.y1 - static_cast<long long>(y), 0, h));
+    const int r1 = static_cast<int>(
+        std::clamp<long long>(machine.view.y2 - static_cast<long long>(y), -1, h - 1));
     if (count == 0 || r0 > r1) return;
     const auto fg = static_cast<std::uint8_t>(fcolor), bg = static_cast<std::uint8_t>(bcolor);
     bool drawn = false;
     for (long long i = 0; i < count; ++i) {
         const long long left = x + i * w;
-        const int k0 = static_cast<int>(std::clamp<long long>(view.x1 - left, 0, w));
-        const int k1 = static_cast<int>(std::clamp<long long>(view.x2 - left, -1, w - 1));
+        const int k0 = static_cast<int>(std::clamp<long long>(machine.view.x1 - left, 0, w));
+        const int k1 = static_cast<int>(std::clamp<long long>(machine.view.x2 - left, -1, w - 1));
         if (k0 > k1) continue;
         const auto c = static_cast<unsigned char>(text[i]);
-        paintcell(font.data + 16 * c, fg, bg, left, y, k0, k1, r0, r1);
+        paintcell(machine.font.data + 16 * c, fg, bg, left, y, k0, k1, r0, r1);
         drawn = true;
     }
-    if (drawn) changed = true;
+    if (drawn) machine.changed = true;
 }

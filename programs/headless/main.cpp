@@ -7,6 +7,7 @@
 // Everything that can be refused is checked before any output is made, and an output
 // made before a later one is refused is taken away again: a refused run leaves nothing.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,14 +32,6 @@ namespace fs = std::filesystem;
 [[noreturn]] void refuse(const std::string& message) {
     std::fprintf(stderr, "piechart-headless: %s\n", message.c_str());
     std::exit(statusbadscript);
-}
-
-std::string readscript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) refuse("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The folder an output file goes into must be there: the runner makes no folders for it.
@@ -74,10 +65,11 @@ int main(int argc, char** argv) {
     HeadlessOptions& options = line.machine;
     line.program.datafolder = installeddatafolder(PIECHART_DATA_FROM_PROGRAM);
 
+    std::string text, error;
+    if (!readscript(line.scriptpath, &text, &error))
+        refuse("cannot read " + line.scriptpath + ": " + error);
     std::vector<ScriptCommand> script;
-    std::string error;
-    if (!parsescript(readscript(line.scriptpath), &script, &error))
-        refuse(line.scriptpath + ": " + error);
+    if (!parsescript(text, &script, &error)) refuse(line.scriptpath + ": " + error);
     if (!line.logpath.empty()) checkfolderof(line.logpath, "log");
     if (!options.gifpath.empty()) checkfolderof(options.gifpath, "GIF");
     std::error_code failed;
@@ -92,8 +84,13 @@ int main(int argc, char** argv) {
         if (logcreated) ::unlink(line.logpath.c_str());
         refuse("cannot make " + options.framesdir + ": " + failed.message());
     }
-    if (options.log != nullptr && ::ftruncate(::fileno(options.log), 0) != 0)
+    // Emptied only now, once nothing more can be refused; a device (/dev/null) has
+    // nothing to empty.
+    struct stat log {};
+    if (options.log != nullptr && ::fstat(::fileno(options.log), &log) == 0 &&
+        S_ISREG(log.st_mode) && ::ftruncate(::fileno(options.log), 0) != 0)
         refuse("cannot write the log " + line.logpath + ": " + std::strerror(errno));
+    options.logpath = line.logpath;
 
     HeadlessBackend backend(std::move(options), std::move(script));
     kit::reset(&backend);

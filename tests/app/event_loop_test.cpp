@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/presentation.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 #include "tests/app/chart_points.h"
+#include "tests/support/fresh_kit.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/process.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 
@@ -31,7 +37,7 @@ std::vector<std::string> tail(const HeadlessRun& run, std::size_t n) {
     return {lines.end() - static_cast<std::ptrdiff_t>(n), lines.end()};
 }
 
-TEST(EventLoop, BarFollowsTheFlagTable) {
+TEST(EventLoop, BarNamesTheSliceUnderTheSamplePoint) {
     const Point slice0 = sampling(slicepoint(0)), slice1 = sampling(slicepoint(1));
     HeadlessRun run = runheadless(moveto(slice0) + "polls 2\nshot onslice.png\n" + moveto(slice1) +
                                   "polls 2\nshot otherslice.png\n" + moveto(sampling(background)) +
@@ -46,10 +52,41 @@ TEST(EventLoop, BarFollowsTheFlagTable) {
         for (int x = 25; x < 420; ++x) name += onslice.at(x, y) == 0;
     EXPECT_GT(name, 0);
 
-    EXPECT_TRUE(barfilled(shot(run, "otherslice.png"), 1))
-        << "no background sample between the slices: the first name stays";
+    EXPECT_TRUE(barfilled(shot(run, "otherslice.png"), 2))
+        << "straight onto slice 1, no background sample between: slice 1's bar";
     EXPECT_TRUE(barall(shot(run, "background.png"), 0)) << "the background erases the bar";
     EXPECT_TRUE(barfilled(shot(run, "afterbackground.png"), 2)) << "slice 1's bar";
+}
+
+// The sample point is exactly two pixels left of and above the hot spot. Across the
+// pie's outline the pixels one and two diagonal steps up-left of the hot spot differ:
+// beside the wall's right edge only the sample point is on slice 7, on the top rim only
+// the pixel one step nearer is on slice 0. Column 0 of the pointer's image is clear, so
+// the pointer shown there hides neither pixel.
+TEST(EventLoop, SamplePointIsTwoPixelsLeftAndAbove) {
+    struct Case {
+        const char* what;
+        Point sample, onestep;
+        int bar;  // the bar's fill after the hover; 0 is none
+    } cases[] = {
+        {"beside the wall's edge", chart::besidewalledge, chart::walledge, chart::slicecolour(7)},
+        {"on the top rim", chart::toprim, chart::belowtoprim, chart::background},
+    };
+    for (const Case& c : cases) {
+        const Point hot = sampling(c.sample);
+        ASSERT_TRUE(hot.x - 1 == c.onestep.x && hot.y - 1 == c.onestep.y) << c.what;
+        HeadlessRun run =
+            runheadless("shot before.png\n" + moveto(hot) + "polls 2\nshot after.png\nkey 27\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const IndexedImage before = shot(run, "before.png");
+        EXPECT_NE(before.at(c.sample.x, c.sample.y), before.at(c.onestep.x, c.onestep.y))
+            << c.what << ": the two pixels must differ for the case to tell";
+        const IndexedImage after = shot(run, "after.png");
+        if (c.bar == chart::background)
+            EXPECT_TRUE(barall(after, 0)) << c.what << ": no bar";
+        else
+            EXPECT_TRUE(barfilled(after, c.bar)) << c.what << ": the bar of slice 7";
+    }
 }
 
 TEST(EventLoop, CloseBoxCountsOnlyInsideItsOutline) {
@@ -192,54 +229,60 @@ TEST(Runner, MalformedScriptIsRefusedBeforeTheProgramStarts) {
 }
 
 // In-process: the bar, once shown, is not drawn again while the pointer stays on the
-// slice. A mark painted into the bar between two polls survives the passes after it.
-class Steps : public kit::Backend {
-  public:
-    std::vector<std::function<void()>> steps;  // one per mousestatus call, then one Esc
-    std::size_t polls = 0;
-    bool esc = false;
-
-    void pollpointer() override {
-        if (polls < steps.size())
-            steps[polls]();
-        else if (polls == steps.size())
-            esc = true;
-        // A loop that goes on past its Esc would never give control back.
-        else if (polls > steps.size() + 100)
-            throw std::runtime_error("the loop went on after Esc");
-        ++polls;
-    }
-    bool keywaiting() override { return esc; }
-    int readkey() override {
-        esc = false;
-        return 27;
-    }
-};
-
+// slice. A mark painted into the bar between two polls survives the passes after it. The
+// start-up reads its font from the folder it runs in, so the program runs in a child
+// working where the build put the font.
 TEST(EventLoopInProcess, BarIsDrawnOnceWhileThePointerRests) {
     ASSERT_TRUE(std::filesystem::exists(fontfilepath()));
-    std::filesystem::current_path(std::filesystem::path(fontfilepath()).parent_path());
-    Steps backend;
-    const Point hot = sampling(slicepoint(0));
-    int before = -1, after = -1;
-    backend.steps = {
-        [&] { kit::pointermoved(hot.x, hot.y); },
-        [&] {
-            before = kit::pixel(610, 450);
-            drwfillbox(1, 50, 600, 445, 615, 455);
-        },
-        [] {},
-        [] {},
-        [] {},
-        [&] { after = kit::pixel(610, 450); },
-    };
-    kit::reset(&backend);
-    Name names[tableentries] = {"a"};
-    double values[tableentries] = {150, 50, 50, 50, 30, 20, 90, 40};
-    function("t", names, values, 8);
-
-    EXPECT_EQ(before, 1) << "the bar shows slice 0";
-    EXPECT_EQ(after, 50) << "four passes on the slice did not draw the bar again";
+    // Resting on slice 0, and on slice 1 after coming straight from slice 0.
+    for (const std::vector<int>& slices : {std::vector<int>{0}, std::vector<int>{0, 1}}) {
+        const int last = slices.back();
+        SCOPED_TRACE("resting on slice " + std::to_string(last));
+        RecordingBackend backend;
+        FreshKit fresh(&backend);
+        ChildOptions options;
+        options.cwd = std::filesystem::path(fontfilepath()).parent_path().string();
+        options.stdoutfile = newrunfolder() + "/stdout.txt";
+        const int status =
+            Child::run(
+                [&] {
+                    int before = -1, after = -1;
+                    // One step per poll, then one Esc.
+                    std::vector<std::function<void()>> steps;
+                    for (int k : slices) {
+                        const Point hot = sampling(slicepoint(k));
+                        steps.push_back([hot] { kit::pointermoved(hot.x, hot.y); });
+                    }
+                    steps.push_back([&] {
+                        before = kit::pixel(610, 450);
+                        drwfillbox(1, 50, 600, 445, 615, 455);
+                    });
+                    steps.insert(steps.end(), 3, [] {});
+                    steps.push_back([&] { after = kit::pixel(610, 450); });
+                    backend.onevent = [&](const std::string& entry) {
+                        if (entry != "poll") return;
+                        const std::size_t poll = static_cast<std::size_t>(backend.pollcount) - 1;
+                        if (poll < steps.size())
+                            steps[poll]();
+                        else if (poll == steps.size())
+                            backend.keys.push_back(27);
+                        // A loop that goes on past its Esc would never give control back.
+                        else if (poll > steps.size() + 100)
+                            throw std::runtime_error("the loop went on after Esc");
+                    };
+                    Name names[tableentries] = {"a", "b"};
+                    double values[tableentries] = {};
+                    std::copy(std::begin(chart::values), std::end(chart::values), values);
+                    function("t", names, values, chart::n);
+                    std::printf("before %d, after %d\n", before, after);
+                },
+                options)
+                .wait();
+        EXPECT_EQ(status, 0) << "125: the loop went on after Esc";
+        // Before: the bar shows the slice. After: four passes on it did not draw it again.
+        EXPECT_EQ(readwholefile(options.stdoutfile),
+                  "before " + std::to_string(last + 1) + ", after 50\n");
+    }
 }
 
 }  // namespace

@@ -2,25 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 
+#include "tests/support/builtin_chart.h"
+
 namespace {
 
 TEST(Shares, BuiltInValuesGiveTheirSharesAndNineCharacterLabels) {
-    double percent[13] = {150, 50, 50, 50, 30, 20, 90, 40};
+    double percent[13] = {};
+    std::copy(std::begin(chart::values), std::end(chart::values), percent);
     Label percents[13];
-    makeshares(percent, 8, percents);
+    makeshares(percent, chart::n, percents);
 
     const double shares[8] = {0.3125, 50 / 480.0, 50 / 480.0, 50 / 480.0,
                               0.0625, 20 / 480.0, 0.1875,     40 / 480.0};
-    const char* labels[8] = {"31.25000%", "10.41667%", "10.41667%", "10.41667%",
-                             " 6.25000%", " 4.16667%", "18.75000%", " 8.33333%"};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < chart::n; ++i) {
         EXPECT_DOUBLE_EQ(percent[i], shares[i]) << "slice " << i;
-        EXPECT_STREQ(percents[i], labels[i]) << "slice " << i;
+        EXPECT_STREQ(percents[i], chart::labels[i]) << "slice " << i;
     }
 }
 

@@ -2,19 +2,22 @@
 // first picture.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
 
 #include "app/presentation.h"
 #include "app/program.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 #include "tests/app/chart_points.h"
+#include "tests/support/fresh_kit.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/process.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 
@@ -149,15 +152,24 @@ TEST(Startup, FirstPictureHasWindowLegendPieAndPointer) {
     EXPECT_GT(titleblack, 0);
     EXPECT_EQ(beyond, 0);
 
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < chart::n; ++i) {
         Point p = slicepoint(i);
-        EXPECT_EQ(s.at(p.x, p.y), i + 1) << "top face of slice " << i;
+        EXPECT_EQ(s.at(p.x, p.y), chart::slicecolour(i)) << "top face of slice " << i;
+        if (i >= chart::firstwall) {
+            Point w = chart::wallpoint(i);
+            EXPECT_EQ(s.at(w.x, w.y), chart::slicecolour(i)) << "wall of slice " << i;
+        }
         // Label i: the rows of its cell that the next label does not cover.
         int glyph = 0;
-        for (int y = 23 + 14 * i; y < 37 + 14 * i; ++y)
-            for (int x = 25; x <= 96; ++x) glyph += s.at(x, y) == i + 1;
+        for (int y = chart::legendy(i); y < chart::legendy(i + 1); ++y)
+            for (int x = chart::legendx; x <= 96; ++x) glyph += s.at(x, y) == chart::slicecolour(i);
         EXPECT_GT(glyph, 0) << "label " << i;
     }
+    // Across the outline, one diagonal step apart: the pixels the sample point's tests use.
+    EXPECT_EQ(s.at(chart::toprim.x, chart::toprim.y), chart::background);
+    EXPECT_EQ(s.at(chart::belowtoprim.x, chart::belowtoprim.y), chart::slicecolour(0));
+    EXPECT_EQ(s.at(chart::besidewalledge.x, chart::besidewalledge.y), chart::slicecolour(7));
+    EXPECT_EQ(s.at(chart::walledge.x, chart::walledge.y), chart::background);
 
     // The pointer is shown at the pie's centre: its image's top-left is (318, 237).
     int body = 0;
@@ -166,21 +178,35 @@ TEST(Startup, FirstPictureHasWindowLegendPieAndPointer) {
     EXPECT_GT(body, 0);
 }
 
-// A backend that says on stderr what the start-up did, so a death test's matcher can
-// tell how far it got and what the screen held when the program ended.
-class Witness : public kit::Backend {
-  public:
-    bool mouse = true;
-    bool pointerdriver() override { return mouse; }
-    void graphicsmode() override { std::fputs("[graphics mode set]\n", stderr); }
-    void pointerstart(int, int) override { std::fputs("[pointer started]\n", stderr); }
-    void setmode(int) override { std::fputs("[mode restored]\n", stderr); }
-    void exiting(int) override {
+// A backend that says on stderr what the start-up asked of it ("[graphicsmode]"), so a
+// child's stderr tells how far it got, and at the end what the screen held there.
+void witness(RecordingBackend& backend, bool mouse = true) {
+    backend.mouse = mouse;
+    backend.onevent = [](const std::string& entry) {
+        std::fprintf(stderr, "[%s]\n", entry.c_str());
+        if (!entry.starts_with("exiting")) return;
         Point p = slicepoint(0);
         std::fprintf(stderr, "[band %d, close box %d, slice 0 %d]\n", kit::pixel(10, 300),
                      kit::pixel(10, 5), kit::pixel(p.x, p.y));
-    }
+    };
+}
+
+// programmain in a child working in dir, attached to a witness: its exit status and what
+// it said on stderr.
+struct Ended {
+    int status;
+    std::string said;
 };
+Ended programin(const std::string& dir, bool mouse) {
+    RecordingBackend backend;
+    witness(backend, mouse);
+    FreshKit fresh(&backend);
+    ChildOptions options;
+    options.cwd = dir;
+    options.stderrfile = newrunfolder() + "/stderr.txt";
+    const int status = Child::run([] { programmain(); }, options).wait();
+    return {status, readwholefile(options.stderrfile)};
+}
 
 const Name testnames[tableentries] = {"a", "b", "c"};
 
@@ -198,38 +224,30 @@ TEST(StartupDeathTest, RefusedDataSetsNeverSetTheGraphicsMode) {
         {"total zero", {0, 0}, 2},
     };
     for (Case& c : cases) {
-        Witness witness;
-        kit::reset(&witness);
+        RecordingBackend backend;
+        witness(backend);
+        FreshKit fresh(&backend);
         EXPECT_EXIT(function("t", testnames, c.values, c.n), ExitedWithCode(1),
-                    Not(HasSubstr("graphics mode set")))
+                    Not(HasSubstr("[graphicsmode]")))
             << c.what;
     }
     // The same witness does see the mode set once the data passes.
-    Witness witness;
-    witness.mouse = false;
-    kit::reset(&witness);
+    RecordingBackend backend;
+    witness(backend, false);
+    FreshKit fresh(&backend);
     double values[13] = {1, 2, 3};
     EXPECT_EXIT(function("t", testnames, values, 3), ExitedWithCode(1),
-                HasSubstr("graphics mode set"));
+                HasSubstr("[graphicsmode]"));
 }
 
 TEST(StartupDeathTest, NoPointerDriverLeavesTheFirstPictureOnScreen) {
-    Witness witness;
-    witness.mouse = false;
-    kit::reset(&witness);
-    std::string fontdir = fs::path(fontfilepath()).parent_path().string();
-    EXPECT_EXIT(
-        {
-            if (chdir(fontdir.c_str()) == 0) programmain();
-        },
-        ExitedWithCode(1),
-        AllOf(HasSubstr("[band 100, close box 102, slice 0 1]"), Not(HasSubstr("pointer started")),
-              Not(HasSubstr("mode restored"))));
+    const Ended ended = programin(fs::path(fontfilepath()).parent_path().string(), false);
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_THAT(ended.said, AllOf(HasSubstr("[band 100, close box 102, slice 0 1]"),
+                                  Not(HasSubstr("[pointerstart")), Not(HasSubstr("[setmode"))));
 }
 
 TEST(StartupDeathTest, UnusableFontRecordIsRefusedLikeAMissingFile) {
-    fs::path dir = fs::temp_directory_path() / ("piechart-font-" + std::to_string(getpid()));
-    fs::create_directories(dir);
     std::string record(4098, '\0');
     record[0] = 8;
     record[1] = 16;
@@ -242,22 +260,14 @@ TEST(StartupDeathTest, UnusableFontRecordIsRefusedLikeAMissingFile) {
         {"height 0", record.substr(0, 1) + std::string(1, '\0') + record.substr(2)},
     };
     for (const Case& c : cases) {
-        fs::path sub = dir / std::to_string(&c - cases);
-        fs::create_directories(sub);
-        std::ofstream(sub / "8x16.rk", std::ios::binary) << c.bytes;
-        Witness witness;
-        kit::reset(&witness);
-        std::string where = sub.string();
-        EXPECT_EXIT(
-            {
-                if (chdir(where.c_str()) == 0) programmain();
-            },
-            ExitedWithCode(1),
-            AllOf(HasSubstr("graphics mode set"), Not(HasSubstr("pointer started")),
-                  Not(HasSubstr("mode restored"))))
+        const std::string dir = newrunfolder();
+        std::ofstream(fs::path(dir) / "8x16.rk", std::ios::binary) << c.bytes;
+        const Ended ended = programin(dir, true);
+        EXPECT_EQ(ended.status, 1) << c.what;
+        EXPECT_THAT(ended.said, AllOf(HasSubstr("[graphicsmode]"), Not(HasSubstr("[pointerstart")),
+                                      Not(HasSubstr("[setmode"))))
             << c.what;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -115,11 +117,25 @@ TEST_F(FontFileTest, RefusesWhatTheProgramCannotUse) {
     }
 }
 
-TEST_F(FontFileTest, RefusesAFolder) {
-    Font font;
-    const char* reason = nullptr;
-    EXPECT_FALSE(readfontfile(dir.c_str(), &font, &reason));
-    EXPECT_NE(reason, nullptr);
+TEST_F(FontFileTest, RefusesWhatIsNotARegularFileWithoutWaitingOnIt) {
+    const fs::path fifo = dir / "8x16.rk";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A FIFO without a writer would hold a blocking open or read for ever: the alarm
+    // ends the test instead.
+    ::alarm(10);
+    for (const fs::path& path : {fifo, dir, fs::path("/dev/zero")}) {
+        SCOPED_TRACE(path.string());
+        Font font;
+        std::memset(&font, 0xEE, sizeof font);
+        const char* reason = nullptr;
+        const std::size_t open = openfiles();
+        EXPECT_FALSE(readfontfile(path.c_str(), &font, &reason));
+        ASSERT_NE(reason, nullptr);
+        EXPECT_STREQ(reason, "the font file is not a regular file");
+        EXPECT_EQ(font.width, 0xEE);
+        EXPECT_EQ(openfiles(), open);
+    }
+    ::alarm(0);
 }
 
 // The record the build made from the console font: the program's texts are cp866 Cyrillic

@@ -2,6 +2,8 @@
 // record, and failing with one line on stderr and no output file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/font/psf_fixtures.h"
 #include "tools/psf_font.h"
@@ -146,6 +149,15 @@ TEST_F(Psf2rkTest, BadInputFailsWithOneLineAndNoOutput) {
          "cannot read"},
         {"bad Unicode table", writeplain("badtable.psf", psf2(withtable, {{0, "\xC0\x80"}})),
          "Unicode table"},
+        {"no glyphs", writegzip("empty.psf.gz", psf2(Psf2Header{.length = 0})), "no glyphs"},
+        // A PSF2 header and then zeros: a small file that uncompresses past the bound.
+        {"5 MB uncompressed",
+         [&] {
+             Bytes bomb = psf2(Psf2Header{.length = 1});
+             bomb.resize(5 * 1024 * 1024);
+             return writegzip("bomb.psf.gz", bomb);
+         }(),
+         "more than 4 MB uncompressed"},
     };
     const std::set<std::string> before = entries();
     for (const auto& test : cases) {
@@ -164,6 +176,35 @@ TEST_F(Psf2rkTest, FailureLeavesAnEarlierOutputAlone) {
     const Outcome result = run(quoted(writeplain("text.psf", {'x'})) + " " + quoted(output));
     EXPECT_NE(result.status, 0);
     EXPECT_EQ(readall(output), earlier);
+}
+
+TEST_F(Psf2rkTest, OutputThatIsNotARegularFileIsRefusedAndLeftAsItWas) {
+    const std::string input = quoted(writeplain("in.psf", psf1(0x00)));
+    const Bytes earlier(sizeof(Font), 0x5A);
+    writeplain("earlier.rk", earlier);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("earlier.rk", dir / "link.rk");
+    fs::create_directory(dir / "folder");
+    std::vector<std::string> outputs = {"fifo", "link.rk", "folder"};
+    // A device of the test's own (the null device's numbers), never one of the machine's.
+    if (::mknod((dir / "device").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0) {
+        outputs.push_back("device");
+    }
+    const std::set<std::string> before = entries();
+    for (const std::string& output : outputs) {
+        SCOPED_TRACE(output);
+        struct stat was;
+        ASSERT_EQ(::lstat((dir / output).c_str(), &was), 0);
+        const Outcome result = run(input + " " + quoted(dir / output));
+        EXPECT_EQ(result.status, 1);
+        expectoneline(result.err);
+        EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << result.err;
+        struct stat is;
+        ASSERT_EQ(::lstat((dir / output).c_str(), &is), 0);
+        EXPECT_EQ(is.st_mode & S_IFMT, was.st_mode & S_IFMT) << "still what it was";
+        EXPECT_EQ(entries(), before);
+    }
+    EXPECT_EQ(readall(dir / "earlier.rk"), earlier) << "the file behind the link";
 }
 
 TEST_F(Psf2rkTest, UnwritableOutputAndWrongArgumentsFail) {

@@ -152,6 +152,9 @@ TEST(ConvertPsf, RefusesBadFontsWithOneLineReason) {
         {"PSF2 8x14", psf2(header([](Psf2Header& h) { h.height = 14, h.charsize = 14; })), "8x14"},
         {"PSF2 glyph size 32", psf2(header([](Psf2Header& h) { h.charsize = 32; })), "glyph size"},
         {"PSF2 glyphs cut", psf2short, "truncated"},
+        {"PSF2 without glyphs", psf2(header([](Psf2Header& h) { h.length = 0; })), "no glyphs"},
+        {"PSF2 without glyphs, with a table",
+         psf2(header([](Psf2Header& h) { h.length = 0, h.flags = 1; })), "no glyphs"},
         {"PSF2 4 billion glyphs",
          [&] {
              Bytes b = psf2(header([](Psf2Header&) {}));

@@ -5,40 +5,24 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "furniture/font_file.h"
+#include "tests/support/builtin_chart.h"
 #include "tests/support/headless_run.h"
 
 namespace {
 
-struct Point {
-    int x, y;
-};
+using chart::Point;
 
-constexpr double values[8] = {150, 50, 50, 50, 30, 20, 90, 40};  // of 480
-
-const char* const names[8] = {"\x8a\xe3\xa1\xa0",                          // Куба
-                              "\x88\xad\xa4\xae\xad\xa5\xa7\xa8\xef",      // Индонезия
-                              "\x93\xaa\xe0\xa0\xa8\xad\xa0",              // Украина
-                              "\x90\xae\xe1\xe1\xa8\xef",                  // Россия
-                              "\x81\xa5\xab\xae\xe0\xe3\xe1\xe1\xa8\xef",  // Белоруссия
-                              "\x91\x98\x80",                              // США
-                              "\x81\xe0\xa0\xa7\xa8\xab\xa8\xef",          // Бразилия
-                              "\x8c\xa5\xaa\xe1\xa8\xaa\xa0"};             // Мексика
-
-const char* const labels[8] = {"31.25000%", "10.41667%", "10.41667%", "10.41667%",
-                               " 6.25000%", " 4.16667%", "18.75000%", " 8.33333%"};
+const auto& names = chart::names;
+const auto& labels = chart::labels;
 
 // A point on slice i's top face: along its middle direction, 0.6 of the way from the
-// centre (319, 239) to the ellipse of radii 75 and 30. Slice i covers the turn positions
-// from the sum of the earlier shares to that sum plus its own.
+// centre to the rim.
 Point slicepoint(int i) {
-    double start = 0.0;
-    for (int j = 0; j < i; ++j) start += values[j] / 480.0;
-    const double middle = (start + values[i] / 960.0) * 2.0 * 3.141592653589793;
-    return {static_cast<int>(319 + 0.6 * 75 * std::cos(middle)),
-            static_cast<int>(239 - 0.6 * 30 * std::sin(middle))};
+    return chart::facepoint(i, 0.6);
 }
 
 constexpr Point background = {500, 100};  // inner area, away from pie, legend and bar
@@ -104,6 +88,10 @@ std::string hover(Point p, const std::string& shotname) {
     return ::testing::AssertionSuccess();
 }
 
+// The slices in the order the pointer goes straight from one to the next: round the pie,
+// then back across it.
+constexpr int straight[] = {0, 1, 2, 3, 4, 5, 6, 7, 3};
+
 class HoverRun : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -121,6 +109,11 @@ class HoverRun : public ::testing::Test {
                             "label" + std::to_string(i) + ".png");
             script += hover(background, "");
         }
+        // Straight from slice to slice, no background sample between them, and back.
+        for (std::size_t k = 0; k < std::size(straight); ++k) {
+            script += hover(slicepoint(straight[k]), "straight" + std::to_string(k) + ".png");
+        }
+        script += hover(background, "");
         script += hover(slicepoint(0), "beforename.png");
         namepixel = glyphpixel(font, names[0], 25, 444, 0, 15);
         script += hover(namepixel, "onname.png");
@@ -149,6 +142,15 @@ TEST_F(HoverRun, EachSliceShowsItsNameAndBackgroundErasesIt) {
         EXPECT_TRUE(
             barshows(shot(run, "slice" + std::to_string(i) + ".png"), font, names[i], i + 1));
         EXPECT_TRUE(barall(shot(run, "erased" + std::to_string(i) + ".png"), 0));
+    }
+}
+
+TEST_F(HoverRun, StraightFromSliceToSliceTheBarNamesEach) {
+    for (std::size_t k = 0; k < std::size(straight); ++k) {
+        const int i = straight[k];
+        SCOPED_TRACE("step " + std::to_string(k) + ", slice " + std::to_string(i));
+        EXPECT_TRUE(
+            barshows(shot(run, "straight" + std::to_string(k) + ".png"), font, names[i], i + 1));
     }
 }
 

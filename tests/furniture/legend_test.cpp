@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/furniture/screen_fixture.h"
+#include "tests/support/builtin_chart.h"
 
 namespace {
 
@@ -13,8 +14,7 @@ using furnituretest::ScreenTest;
 using furnituretest::textbit;
 
 // The start-up's labels of the built-in data set.
-const Label startlabels[8] = {"31.25000%", "10.41667%", "10.41667%", "10.41667%",
-                              " 6.25000%", " 4.16667%", "18.75000%", " 8.33333%"};
+const auto& startlabels = chart::labels;
 
 // Slice colours 1..12 and a background colour that is not the screen's, so the test sees
 // exactly which pixels the labels' cells set.

@@ -12,6 +12,8 @@
 
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
+#include "tests/support/builtin_chart.h"
+#include "tests/support/fresh_kit.h"
 
 namespace furnituretest {
 
@@ -50,7 +52,6 @@ inline int textbit(const char* text, int x0, int y0, int x, int y) {
 class ScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        kit::reset();
         res640();
         const Font font = makefont();
         fontset(&font);
@@ -75,9 +76,11 @@ class ScreenTest : public ::testing::Test {
         if (wrong == 0) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << wrong << " pixels differ:" << first;
     }
+
+    FreshKit fresh;
 };
 
 // The colour table of the start-up: slices 1..12, frame 100, close box 102, background 0.
-inline constexpr int startcolors[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 100, 102, 0};
+inline constexpr const int (&startcolors)[16] = chart::colors;
 
 }  // namespace furnituretest

@@ -9,6 +9,7 @@
 
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
+#include "tests/support/fresh_kit.h"
 
 using Pixels = std::set<std::pair<int, int>>;
 
@@ -51,8 +52,9 @@ inline Pixels rect(int xa, int ya, int xb, int yb) {
 class KitTest : public testing::Test {
   protected:
     void SetUp() override {
-        kit::reset();
         res640();
         kit::takechanged();
     }
+
+    FreshKit fresh;
 };

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "tests/kit/kit_fixture.h"
-#include "tests/kit/recording_backend.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 
@@ -10,7 +10,6 @@ using Strings = std::vector<std::string>;
 class PointerTest : public testing::Test {
   protected:
     void SetUp() override {
-        kit::reset(&backend);
         res640();
         // Every pixel distinct from its neighbours, and none 0 or 15 like the arrow.
         for (int y = 0; y < kit::screenheight; ++y)
@@ -20,7 +19,6 @@ class PointerTest : public testing::Test {
         backend.log.clear();
         kit::takechanged();
     }
-    void TearDown() override { kit::reset(); }
 
     std::vector<std::uint8_t> current() const { return {kit::screen(), kit::screen() + 640 * 480}; }
     // Pixels that differ from the picture before the pointer came.
@@ -32,6 +30,7 @@ class PointerTest : public testing::Test {
     }
 
     RecordingBackend backend;
+    FreshKit fresh{&backend};
     std::vector<std::uint8_t> before;
 };
 

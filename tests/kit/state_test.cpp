@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "tests/kit/kit_fixture.h"
-#include "tests/kit/recording_backend.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ using Strings = std::vector<std::string>;
 
 TEST(KitState, ResetAndGraphicsMode) {
     RecordingBackend backend;
-    kit::reset(&backend);
+    FreshKit fresh(&backend);
     EXPECT_EQ(maxx, 0);
     EXPECT_EQ(maxy, 0);
     drwfillbox(1, 5, 0, 0, 10, 10);
@@ -24,23 +24,64 @@ TEST(KitState, ResetAndGraphicsMode) {
     EXPECT_TRUE(kit::takechanged());
     EXPECT_FALSE(kit::takechanged());
     EXPECT_EQ(backend.log, Strings{"graphicsmode"});
-    kit::reset();
 }
 
 TEST(KitState, AdapterMemoryAndModes) {
     RecordingBackend backend;
-    kit::reset(&backend);
+    FreshKit fresh(&backend);
     EXPECT_EQ(whichmem(), 1024);
     backend.adaptervalue = 0;
     EXPECT_EQ(whichvga(), 0);
     EXPECT_EQ(whichmem(), 0);
     videomodeset(3);
     EXPECT_EQ(backend.log, Strings{"setmode 3"});
-    kit::reset();
+    fresh.attach(nullptr);
     EXPECT_NE(whichvga(), 0);  // the built-in backend has every device
     EXPECT_GE(whichmem(), 512);
     EXPECT_NE(whichmouse(), 0);
     EXPECT_EQ(videomodeget(), 3);
+}
+
+// Whatever the last test left, a reset kit is a new machine: the hook, the font, the
+// viewport and the pointer services start over, and the count of resets moves on.
+int hooked = 0;
+void hook(int, int, int, int, int) {
+    ++hooked;
+}
+
+TEST(KitState, ResetStartsEveryPartAfresh) {
+    RecordingBackend backend;
+    FreshKit fresh(&backend);
+    res640();
+    kit::setlinehook(hook);
+    Font font{};
+    font.width = 8;
+    font.height = 16;
+    for (auto& row : font.data) row = 0xFF;
+    fontset(&font);
+    setview(10, 10, 20, 20);
+    mouseenter();
+    mouseshow();
+    kit::pointerbuttons(1);
+    const std::uint64_t resets = kit::resetcount();
+    const std::size_t logged = backend.log.size();
+
+    fresh.attach(nullptr);
+    EXPECT_EQ(kit::resetcount(), resets + 1);
+    EXPECT_EQ(countof(0), 640 * 480) << "the pointer's image went with the screen";
+    const kit::View v = kit::viewport();
+    EXPECT_EQ((std::array{v.x1, v.y1, v.x2, v.y2}), (std::array{0, 0, 639, 479}));
+    hooked = 0;
+    drwline(1, 3, 0, 0, 5, 5);
+    EXPECT_EQ(hooked, 0);
+    drwstring(1, 4, 5, "A", 100, 100);
+    EXPECT_EQ(countof(4) + countof(5), 0) << "no font to draw with";
+    int x = -1, y = -1, buttons = -1;
+    mousestatus(&x, &y, &buttons);
+    EXPECT_EQ((std::array{x, y, buttons}), (std::array{0, 0, 0})) << "pointer services stopped";
+    mouseshow();
+    EXPECT_EQ(countof(15), 0);
+    EXPECT_EQ(backend.log.size(), logged) << "the old backend hears nothing more";
 }
 
 TEST_F(KitTest, ViewportIsCutToScreen) {
@@ -80,13 +121,14 @@ TEST(KitState, DefaultPaletteIsStandardVga) {
 
 TEST(KitState, ConsoleSpeakerAndFrames) {
     RecordingBackend backend;
-    kit::reset(&backend);
+    FreshKit fresh(&backend);
+    EXPECT_EQ(kbhit(), 0);
+    backend.keys = {27};
     EXPECT_NE(kbhit(), 0);
     EXPECT_EQ(getch(), 27);
     beep();
     showframe();
     EXPECT_EQ(backend.log, (Strings{"toneon 700", "wait 40", "toneoff", "frame"}));
-    kit::reset();
 }
 
 class ExitBackend : public kit::Backend {

@@ -1,5 +1,5 @@
-// The built-in data set as the start-up prepares it, the chart geometry, a fresh kit with
-// the start-up's viewport, and a recorder for the lines a call draws.
+// The built-in chart (tests/support/builtin_chart.h), a fresh kit with the start-up's
+// viewport, the lines a call draws, and the area a slice covers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,82 +13,23 @@
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 #include "render/arc.h"
+#include "tests/support/builtin_chart.h"
+#include "tests/support/fresh_kit.h"
+#include "tests/support/line_recorder.h"
 
 namespace pullouttest {
 
-inline constexpr int xc = 319, yc = 239, rx = 75, ry = 30, h = 50, n = 8;
-inline constexpr double pi = 3.141592653589793;
-
-// Slice i has colour i + 1; 100 frame, 102 close box, 0 background.
-inline constexpr int colors[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 100, 102, 0};
-
-// The shares 150, 50, 50, 50, 30, 20, 90, 40 of 480, divided the way the start-up does.
-struct Shares {
-    double percent[13] = {150, 50, 50, 50, 30, 20, 90, 40};
-    Shares() {
-        double s = 0.0;
-        for (int i = 0; i < n; ++i) s = percent[i] + s;
-        for (int i = 0; i < n; ++i) percent[i] = percent[i] / s;
-    }
-    // Where slice k starts, summed as the event loop sums it.
-    double start(int k) const {
-        double ugol = 0.0;
-        for (int j = 0; j < k; ++j) ugol = percent[j] + ugol;
-        return ugol;
-    }
-};
-
-struct Line {
-    int color, x1, y1, x2, y2;
-    // The same pixels whichever end comes first.
-    bool same(const Line& o) const {
-        return color == o.color && ((x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2) ||
-                                    (x1 == o.x2 && y1 == o.y2 && x2 == o.x1 && y2 == o.y1));
-    }
-};
-
-// Every drwline while it lives, with its arguments as given. Arcs are drawn chord by
-// chord meanwhile, so each chord is one of the lines.
-class LineRecorder {
-  public:
-    LineRecorder() {
-        current() = &lines;
-        kit::setlinehook(&record);
-        pie::setarccache(false);
-    }
-    ~LineRecorder() {
-        pie::setarccache(true);
-        kit::setlinehook(nullptr);
-        current() = nullptr;
-    }
-    LineRecorder(const LineRecorder&) = delete;
-    LineRecorder& operator=(const LineRecorder&) = delete;
-
-    std::vector<Line> lines;
-
-    bool has(const Line& want) const {
-        for (const Line& l : lines) {
-            if (l.same(want)) return true;
-        }
-        return false;
-    }
-    std::vector<Line> incolor(int c) const {
-        std::vector<Line> out;
-        for (const Line& l : lines) {
-            if (l.color == c) out.push_back(l);
-        }
-        return out;
-    }
-
-  private:
-    static std::vector<Line>*& current() {
-        static std::vector<Line>* lines = nullptr;
-        return lines;
-    }
-    static void record(int color, int x1, int y1, int x2, int y2) {
-        if (current() != nullptr) current()->push_back({color, x1, y1, x2, y2});
-    }
-};
+using chart::colors;
+using chart::h;
+using chart::n;
+using chart::pi;
+using chart::rx;
+using chart::ry;
+using chart::Shares;
+using chart::xc;
+using chart::yc;
+using support::Line;
+using support::LineRecorder;
 
 // The first chord of an arc around (cx, cy) that starts at t radians: 5 degrees long,
 // each end truncated toward zero.
@@ -98,12 +39,14 @@ inline Line firstchord(int color, double t, int cx, int cy) {
             static_cast<int>(cx + rx * std::cos(u)), static_cast<int>(cy - ry * std::sin(u))};
 }
 
-// A fresh kit in the graphics mode with the start-up's viewport, the inner area.
+// A fresh kit in the graphics mode with the start-up's viewport, the inner area. The kit
+// is let go in TearDown, before a derived fixture's backend goes.
 class PieTest : public ::testing::Test {
   protected:
     void SetUp() override { startkit(nullptr); }
-    static void startkit(kit::Backend* backend) {
-        kit::reset(backend);
+    void TearDown() override { freshkit.attach(nullptr); }
+    void startkit(kit::Backend* backend) {
+        freshkit.attach(backend);
         res640();
         setview(20, 20, 619, 459);
     }
@@ -118,6 +61,8 @@ class PieTest : public ::testing::Test {
         }
         return k;
     }
+
+    FreshKit freshkit;
 };
 
 }  // namespace pullouttest

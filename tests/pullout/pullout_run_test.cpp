@@ -6,31 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/builtin_chart.h"
 #include "tests/support/headless_run.h"
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-constexpr double values[8] = {150, 50, 50, 50, 30, 20, 90, 40};
-
-// Slice k's middle angle in radians, from its start and share in turns.
-double middle(int k) {
-    double start = 0.0;
-    for (int j = 0; j < k; ++j) start += values[j] / 480.0;
-    return (2 * start + values[k] / 480.0) * pi;
-}
+using chart::Point;
 
 // Halfway out along slice k's middle on its top face, and the hot spot that samples it.
-struct Point {
-    int x, y;
-};
 Point facepoint(int k) {
-    return {static_cast<int>(319 + 37.5 * std::cos(middle(k))),
-            static_cast<int>(239 - 15.0 * std::sin(middle(k)))};
+    return chart::facepoint(k);
 }
 std::string moveonto(int k) {
-    const Point p = facepoint(k);
-    return "move " + std::to_string(p.x + 2) + " " + std::to_string(p.y + 2) + "\n";
+    return chart::moveto(chart::sampling(facepoint(k)));
 }
 const std::string tobackground = "move 100 300\n";  // sample point on the inner background
 
@@ -79,7 +67,7 @@ TEST_P(PulloutRun, SlidesOutHoldsSlidesBackAndLeavesTheFirstPicture) {
 
     const IndexedImage first = shot(run, "first.png");
     ASSERT_EQ(run.frames.size(), 12u);
-    const double m = middle(k);
+    const double m = chart::middle(k);
     for (std::size_t f = 0; f < run.frames.size(); ++f) {
         SCOPED_TRACE("frame " + std::to_string(f + 1));
         IndexedImage frame;

@@ -9,6 +9,7 @@
 
 #include "render/pie_body.h"
 #include "tests/pullout/pie_fixture.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 
@@ -19,51 +20,7 @@ int at(const Screen& s, int x, int y) {
     return s[static_cast<std::size_t>(y) * 640 + x];
 }
 
-const Label labels[8] = {"31.25000%", "10.41667%", "10.41667%", "10.41667%",
-                         " 6.25000%", " 4.16667%", "18.75000%", " 8.33333%"};
-
-// What the pull-out does to the machine, in order, with the screen at the moments that
-// matter. The hold ends at the first poll past idlepolls, with these button bits.
-class RecordingBackend : public kit::Backend {
-  public:
-    std::vector<std::string> events;
-    std::vector<Screen> frames, tones, polls;
-    int idlepolls = 0;
-    int buttons = 1;
-    void* (*allocator)(std::size_t) = std::malloc;  // where the block's memory comes from
-
-    void pollpointer() override {
-        events.push_back("poll");
-        polls.push_back(copy());
-        kit::pointerbuttons(static_cast<int>(polls.size()) > idlepolls ? buttons : 0);
-    }
-    void toneon(int hz) override {
-        events.push_back("sound " + std::to_string(hz));
-        tones.push_back(copy());
-    }
-    void wait(int ms) override { events.push_back("delay " + std::to_string(ms)); }
-    void toneoff() override { events.push_back("nosound"); }
-    void* blockmemory(std::size_t bytes) override { return allocator(bytes); }
-    void frame() override {
-        events.push_back("frame");
-        frames.push_back(copy());
-    }
-
-    // The events with runs of one kind written once with their count: "frame x6".
-    std::vector<std::string> runs() const {
-        std::vector<std::string> out;
-        for (std::size_t i = 0; i < events.size();) {
-            std::size_t j = i;
-            while (j < events.size() && events[j] == events[i]) ++j;
-            out.push_back(j - i == 1 ? events[i] : events[i] + " x" + std::to_string(j - i));
-            i = j;
-        }
-        return out;
-    }
-
-  private:
-    static Screen copy() { return {kit::screen(), kit::screen() + 640 * 480}; }
-};
+using chart::labels;
 
 // Where the block's memory came from, and what size it was asked for.
 std::size_t askedbytes = 0;
@@ -84,6 +41,8 @@ class PulloutTest : public PieTest {
     const Shares s;
 
     void SetUp() override {
+        backend.keepscreens = true;
+        backend.buttons = 1;  // the hold ends at its first poll
         startkit(&backend);
         static Font font{};
         font.width = 8;
@@ -94,11 +53,13 @@ class PulloutTest : public PieTest {
         askedbytes = 0;
     }
 
-    static void startpointer(int px, int py) {
+    // The log then holds only what follows.
+    void startpointer(int px, int py) {
         mousecursordefault();
         mouseenter();
         kit::pointermoved(px, py);
         mouseshow();
+        backend.log.clear();
     }
     void pullout(int k) {
         movingleft2(s.percent, xc, yc, rx, ry, h, colors, 0, n, k, s.start(k), labels, 0, 0);
@@ -137,9 +98,10 @@ TEST_F(PulloutTest, SliceZeroSlidesOutSixFramesHoldsAndSlidesBack) {
     pullout(0);
 
     EXPECT_EQ(askedbytes, 17293u);  // 4 + 153 x 113
+    EXPECT_TRUE(backend.held.empty()) << "the block goes back to the backend it came from";
     EXPECT_EQ(backend.runs(),
-              (std::vector<std::string>{"frame x6", "sound 700", "delay 40", "nosound", "poll",
-                                        "frame x6", "sound 700", "delay 40", "nosound"}));
+              (std::vector<std::string>{"frame x6", "toneon 700", "wait 40", "toneoff", "poll",
+                                        "frame x6", "toneon 700", "wait 40", "toneoff"}));
     ASSERT_EQ(backend.frames.size(), 12u);
     const int out[6][2] = {{319, 239}, {339, 226}, {360, 214}, {381, 201}, {402, 189}, {423, 176}};
     for (int f = 0; f < 12; ++f) {
@@ -201,6 +163,7 @@ TEST_F(PulloutTest, AnyButtonAnywhereEndsTheHold) {
     for (const auto& c : cases) {
         SCOPED_TRACE("buttons " + std::to_string(c.buttons));
         backend = RecordingBackend{};
+        backend.keepscreens = true;
         backend.idlepolls = c.idlepolls;
         backend.buttons = c.buttons;
         startkit(&backend);
@@ -208,14 +171,14 @@ TEST_F(PulloutTest, AnyButtonAnywhereEndsTheHold) {
         pullout(3);
         const std::vector<std::string> want = {
             "frame x6",
-            "sound 700",
-            "delay 40",
-            "nosound",
+            "toneon 700",
+            "wait 40",
+            "toneoff",
             c.idlepolls == 0 ? "poll" : "poll x" + std::to_string(c.idlepolls + 1),
             "frame x6",
-            "sound 700",
-            "delay 40",
-            "nosound"};
+            "toneon 700",
+            "wait 40",
+            "toneoff"};
         EXPECT_EQ(backend.runs(), want);
     }
 }
@@ -229,7 +192,7 @@ TEST_F(PulloutTest, WithoutBlockMemoryItStopsBeforeTheAnimation) {
     pullout(0);
 
     EXPECT_EQ(askedbytes, 17293u);
-    EXPECT_TRUE(backend.events.empty());
+    EXPECT_TRUE(backend.log.empty());
     EXPECT_EQ(count(15), 0) << "the pointer shows";
     // The cleared rectangle is (244, 164) to (394, 319).
     for (int y = 164; y <= 319; ++y) {

@@ -8,7 +8,6 @@
 
 namespace {
 
-using rendertest::lines;
 using rendertest::snapshot;
 
 class ArcTest : public rendertest::RenderTest {};
@@ -40,11 +39,30 @@ TEST_F(ArcTest, KeptArcsStillDrawEveryChordWhenKeepingIsOff) {
     EXPECT_EQ(lines().size(), 1973u);
 }
 
+// A reset kit is a new machine: the kept arcs start afresh with keeping on again, so an
+// arc worked out for the first time draws its pixels as spans, not as kit lines.
+int chords = 0;
+void countchord(int, int, int, int, int) {
+    ++chords;
+}
+
+TEST(KeptArcs, AResetKitKeepsArcsAgain) {
+    FreshKit fresh;
+    pie::setarccache(false);
+    fresh.attach(nullptr);
+    res640();
+    chords = 0;
+    kit::setlinehook(countchord);
+    myduga(0.0, 2.0, 75, 30, 319, 239, 7);
+    EXPECT_EQ(chords, 0);
+    EXPECT_GT(kit::pixel(394, 239), 0) << "the arc is drawn";
+}
+
 TEST_F(ArcTest, OneChordOfFiveDegreesJoinsTheEnds) {
     pie::mydugadirect(0.0, 1.0 / 36, 75, 30, 319, 239, 7);
     ASSERT_EQ(lines().size(), 1u);
     // cos 5 deg = 0.99619, sin 5 deg = 0.08716: (319 + 74.71, 239 - 2.61).
-    EXPECT_EQ(rendertest::countlines(7, 394, 239, 393, 236), 1);
+    EXPECT_EQ(countlines(7, 394, 239, 393, 236), 1);
 }
 
 // On a radius of 10,000 pixels a chord end's angle reads to 1e-4 rad, far below the step

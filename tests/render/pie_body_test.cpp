@@ -1,24 +1,29 @@
 #include "render/pie_body.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "render/geometry.h"
 #include "render_fixture.h"
+#include "tests/support/builtin_chart.h"
 
 namespace {
 
 using rendertest::countcolor;
-using rendertest::countlines;
 using rendertest::snapshot;
 
-// The start-up's chart: 319, 239, radii 75 and 30, 50 high; the built-in shares.
-constexpr int xc = 319, yc = 239, rx = 75, ry = 30, h = 50;
+// The start-up's chart with the built-in shares.
+using chart::h;
+using chart::rx;
+using chart::ry;
+using chart::xc;
+using chart::yc;
 constexpr int background = 50;  // not the line colour 0, so outlines show against it
 
-struct Chart {
-    double percent[13] = {150 / 480.0, 50 / 480.0, 50 / 480.0, 50 / 480.0,
-                          30 / 480.0,  20 / 480.0, 90 / 480.0, 40 / 480.0};
-    int color[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 100, 102, 0};
+struct Chart : chart::Shares {
+    int color[16] = {};
+    Chart() { std::copy(std::begin(chart::colors), std::end(chart::colors), color); }
 };
 
 class PieBodyTest : public rendertest::RenderTest {
@@ -63,7 +68,7 @@ TEST_F(PieBodyTest, NoSlicesDrawNothingAtAll) {
     const auto before = snapshot();
     draw(0);
     EXPECT_TRUE(snapshot() == before);
-    EXPECT_TRUE(rendertest::lines().empty());
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(PieBodyTest, EveryLeadingPartLeavesNoScratchColourAndStaysInItsBox) {
@@ -225,8 +230,8 @@ TEST_F(PieBodyTest, AnEndJustPastTheLeftmostPointStaysInsideThePie) {
 TEST_F(PieBodyTest, KeptArcsDrawThePieExactlyAsTheChordsDo) {
     const kit::View views[] = {{20, 20, 619, 459}, {20, 20, 300, 250}, {260, 230, 619, 459}};
     auto picture = [&](bool keep, int k, const kit::View& v) {
+        fresh(background);  // a reset kit keeps arcs again
         pie::setarccache(keep);
-        fresh(background);
         setview(v.x1, v.y1, v.x2, v.y2);
         draw(k);
         draw(k);  // again, now from kept arcs

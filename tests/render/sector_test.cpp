@@ -4,13 +4,17 @@
 
 #include "render/geometry.h"
 #include "render_fixture.h"
+#include "tests/support/builtin_chart.h"
 
 namespace {
 
 using rendertest::countcolor;
 using rendertest::snapshot;
 
-constexpr int xc = 319, yc = 239, rx = 75, ry = 30;
+using chart::rx;
+using chart::ry;
+using chart::xc;
+using chart::yc;
 
 // Whether pixel (x, y) lies in the sector from a1 to a2 (radians) with room to spare: at
 // most 85% of the way out, and more than two pixels from either radius.

@@ -1,13 +1,10 @@
 #include "tests/sdl/desktop_driver.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
 #include <regex>
 #include <stdexcept>
@@ -17,123 +14,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int decode(int raw) {
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-}
-
-// Reads fd to its end or until the deadline.
-std::string readall(int fd, Clock::time_point deadline) {
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return text;
-}
-
 }  // namespace
-
-Child::Child(const std::vector<std::string>& argv, const EnvChanges& env, const std::string& cwd,
-             int stdoutfd, int stderrfd) {
-    pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
-        if (stdoutfd >= 0) dup2(stdoutfd, STDOUT_FILENO);
-        if (stderrfd >= 0) dup2(stderrfd, STDERR_FILENO);
-        for (const auto& [name, value] : env) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-}
-
-Child& Child::operator=(Child&& other) noexcept {
-    if (this != &other) {
-        kill();
-        pid = std::exchange(other.pid, -1);
-        status = other.status;
-    }
-    return *this;
-}
-
-Child::~Child() {
-    kill();
-}
-
-void Child::kill() {
-    if (pid > 0 && !status) {
-        ::kill(pid, SIGKILL);
-        int raw = 0;
-        waitpid(pid, &raw, 0);
-    }
-    pid = -1;
-}
-
-std::optional<int> Child::waitexit(int ms) {
-    if (status || pid <= 0) return status;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        int raw = 0;
-        if (waitpid(pid, &raw, WNOHANG) == pid) {
-            status = decode(raw);
-            return status;
-        }
-        if (Clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-void Child::signal(int sig) {
-    if (pid > 0 && !status) ::kill(pid, sig);
-}
-
-Output runcommand(const std::vector<std::string>& argv, const EnvChanges& env, int ms) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return {};
-    Child child(argv, env, {}, fds[1]);
-    close(fds[1]);
-    Output out;
-    out.text = readall(fds[0], Clock::now() + std::chrono::milliseconds(ms));
-    close(fds[0]);
-    out.status = child.waitexit(ms).value_or(-1);
-    return out;
-}
-
-Capture::Capture() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "piechart-capture-XXXXXX").string();
-    fd_ = mkstemp(pattern.data());
-    if (fd_ < 0) throw std::runtime_error("mkstemp failed");
-    path_ = pattern;
-}
-
-Capture::~Capture() {
-    close(fd_);
-    unlink(path_.c_str());
-}
-
-std::string Capture::text() const {
-    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    const std::string all = readall(fd, Clock::now() + std::chrono::seconds(2));
-    close(fd);
-    return all;
-}
 
 XServer::XServer(int width, int height) {
     int fds[2];
@@ -146,7 +27,7 @@ XServer::XServer(int width, int height) {
                     "tcp", "-noreset"},
                    {});
     close(fds[1]);
-    const std::string number = readall(fds[0], Clock::now() + std::chrono::seconds(10));
+    const std::string number = readfor(fds[0], 10000);
     close(fds[0]);
     const auto end = number.find('\n');
     if (end == std::string::npos || end == 0) throw std::runtime_error("Xvfb did not start");

@@ -2,61 +2,12 @@
 // of their own, xdotool, and screenshots read back as RGB.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-// Environment changes for a child: a value sets the variable, nullopt removes it.
-using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
-
-// A child process; the destructor kills it if it still runs.
-class Child {
-  public:
-    Child() = default;
-    Child(const std::vector<std::string>& argv, const EnvChanges& env, const std::string& cwd = {},
-          int stdoutfd = -1, int stderrfd = -1);
-    Child(Child&& other) noexcept : pid(std::exchange(other.pid, -1)), status(other.status) {}
-    Child& operator=(Child&& other) noexcept;
-    ~Child();
-
-    // The exit status (128 + the signal when a signal ended it), or nullopt if it still runs
-    // after ms milliseconds.
-    std::optional<int> waitexit(int ms);
-    bool running() { return !waitexit(0).has_value(); }
-    void signal(int sig);
-
-  private:
-    void kill();
-    pid_t pid = -1;
-    std::optional<int> status;
-};
-
-// Runs a command to its end (killed after ms) and returns its status and standard output.
-struct Output {
-    int status = -1;
-    std::string text;
-};
-Output runcommand(const std::vector<std::string>& argv, const EnvChanges& env, int ms = 10000);
-
-// A file that a child writes its stdout or stderr into, read back once it has ended; it
-// is removed with the object.
-class Capture {
-  public:
-    Capture();
-    ~Capture();
-    Capture(const Capture&) = delete;
-    Capture& operator=(const Capture&) = delete;
-    int fd() const { return fd_; }
-    std::string text() const;
-
-  private:
-    std::string path_;
-    int fd_ = -1;
-};
+#include "tests/support/process.h"
 
 // Xvfb on a display number it chooses itself (-displayfd), for one test, with one screen
 // of this size.

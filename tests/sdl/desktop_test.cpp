@@ -1,20 +1,20 @@
 // piechart itself on a virtual X server: the first picture in its window, the real pointer
 // and keyboard, the ways out and their exit statuses, and the window's picture surviving
 // resizes and exposures. Colours are checked against the standard VGA default palette.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gmock/gmock.h>
-
-#include <filesystem>
 
 #include "tests/sdl/desktop_driver.h"
 #include "tests/sdl/window_close.h"
@@ -31,6 +31,12 @@ constexpr std::uint8_t dac(int v) {
 constexpr Rgb vga(int r, int g, int b) {
     return {dac(r), dac(g), dac(b)};
 }
+
+// A file in a run folder of its own that a child's output goes to.
+struct Capture {
+    std::string path = newrunfolder() + "/output.txt";
+    std::string text() const { return readwholefile(path); }
+};
 
 const Rgb black = vga(0, 0, 0);
 const Rgb white = vga(63, 63, 63);        // 15: the pointer's body
@@ -111,7 +117,8 @@ class Desktop : public ::testing::Test {
     // waits until the first picture is shown. The dummy sound device takes the tone and
     // plays nothing; "none" names no device at all.
     void start(const char* audio = "dummy", const std::vector<std::string>& args = {},
-               const EnvChanges& more = {}, int stdoutfd = -1, int stderrfd = -1) {
+               const EnvChanges& more = {}, const std::string& stdoutfile = {},
+               const std::string& stderrfile = {}) {
         ASSERT_TRUE(xdotool(x, {"mousemove", "--sync", "0", "0"}));
         std::vector<std::string> argv = {PIECHART_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -121,7 +128,12 @@ class Desktop : public ::testing::Test {
                           {"WAYLAND_DISPLAY", std::nullopt},
                           {"LSAN_OPTIONS", desktopleaks}};
         env.insert(env.end(), more.begin(), more.end());
-        chart = Child(argv, env, PIECHART_BIN_DIR, stdoutfd, stderrfd);
+        ChildOptions options;
+        options.env = env;
+        options.cwd = PIECHART_BIN_DIR;
+        options.stdoutfile = stdoutfile;
+        options.stderrfile = stderrfile;
+        chart = Child::start(argv, options);
         const auto found = findwindow(x, "piechart", 5000);
         ASSERT_TRUE(found) << "no window named piechart";
         window = *found;
@@ -326,14 +338,16 @@ INSTANTIATE_TEST_SUITE_P(
 // Wayland library's about XDG_RUNTIME_DIR) comes before it.
 TEST(DesktopWithoutDisplay, EndsWithStatusOneAndSaysSo) {
     Capture errors;
-    Child chart({PIECHART_PROGRAM},
-                {{"DISPLAY", std::nullopt},
-                 {"WAYLAND_DISPLAY", std::nullopt},
-                 {"XDG_RUNTIME_DIR", std::nullopt},
-                 {"SDL_VIDEODRIVER", std::nullopt},
-                 {"SDL_AUDIODRIVER", "dummy"},
-                 {"LSAN_OPTIONS", desktopleaks}},
-                PIECHART_BIN_DIR, -1, errors.fd());
+    ChildOptions options;
+    options.env = {{"DISPLAY", std::nullopt},
+                   {"WAYLAND_DISPLAY", std::nullopt},
+                   {"XDG_RUNTIME_DIR", std::nullopt},
+                   {"SDL_VIDEODRIVER", std::nullopt},
+                   {"SDL_AUDIODRIVER", "dummy"},
+                   {"LSAN_OPTIONS", desktopleaks}};
+    options.cwd = PIECHART_BIN_DIR;
+    options.stderrfile = errors.path;
+    Child chart = Child::start({PIECHART_PROGRAM}, options);
     EXPECT_EQ(chart.waitexit(5000), 1);
     EXPECT_THAT(errors.text(),
                 ::testing::MatchesRegex("piechart: no display to show the chart on: SDL found "
@@ -346,16 +360,18 @@ TEST(DesktopWindowRefused, EndsWithStatusOneAndSDLsReason) {
     XServer x(1000, 800);
     for (const char* refused : {"window", "renderer", "texture"}) {
         Capture errors;
-        Child chart({PIECHART_PROGRAM},
-                    {{"DISPLAY", x.display()},
-                     {"SDL_AUDIODRIVER", "dummy"},
-                     {"SDL_VIDEODRIVER", std::nullopt},
-                     {"WAYLAND_DISPLAY", std::nullopt},
-                     {"LD_PRELOAD", PIECHART_FAILING_SDL},
-                     {"PIECHART_FAIL", refused},
-                     {"ASAN_OPTIONS", "verify_asan_link_order=0"},
-                     {"LSAN_OPTIONS", desktopleaks}},
-                    PIECHART_BIN_DIR, -1, errors.fd());
+        ChildOptions options;
+        options.env = {{"DISPLAY", x.display()},
+                       {"SDL_AUDIODRIVER", "dummy"},
+                       {"SDL_VIDEODRIVER", std::nullopt},
+                       {"WAYLAND_DISPLAY", std::nullopt},
+                       {"LD_PRELOAD", PIECHART_FAILING_SDL},
+                       {"PIECHART_FAIL", refused},
+                       {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                       {"LSAN_OPTIONS", desktopleaks}};
+        options.cwd = PIECHART_BIN_DIR;
+        options.stderrfile = errors.path;
+        Child chart = Child::start({PIECHART_PROGRAM}, options);
         EXPECT_EQ(chart.waitexit(5000), 1) << refused;
         EXPECT_THAT(errors.text(),
                     ::testing::MatchesRegex("piechart: no display to show the chart on: SDL "
@@ -499,7 +515,7 @@ TEST_F(Desktop, CtrlF5SavesTheScreenAsTheRunnerShowsIt) {
     const fs::path pictures = fs::temp_directory_path() / ("piechart-shots-" + std::to_string(getpid()));
     fs::create_directories(pictures);
     Capture out;
-    ASSERT_NO_FATAL_FAILURE(start("dummy", {}, {{"XDG_PICTURES_DIR", pictures.string()}}, out.fd()));
+    ASSERT_NO_FATAL_FAILURE(start("dummy", {}, {{"XDG_PICTURES_DIR", pictures.string()}}, out.path));
     ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
     const auto saved = [&] {
         std::vector<fs::path> found;
@@ -533,7 +549,7 @@ TEST_F(Desktop, CtrlF5SavesTheScreenAsTheRunnerShowsIt) {
 TEST_F(Desktop, AMissingSoundDeviceIsAskedForOnce) {
     const auto complaints = [&](bool pullout) {
         Capture errors;
-        start("alsa", {}, {{"ALSA_CONFIG_PATH", std::nullopt}}, -1, errors.fd());
+        start("alsa", {}, {}, {}, errors.path);
         if (pullout) {
             clickat(2 * 342, 2 * 229);  // on slice 0: out, with a tone
             pause(500);
@@ -549,6 +565,25 @@ TEST_F(Desktop, AMissingSoundDeviceIsAskedForOnce) {
     // The pull-out first: it leaves the real pointer off (0, 0), where start() parks it.
     const int three = complaints(true);
     EXPECT_EQ(complaints(false), three);
+}
+
+// A FIFO in the font's place, no writer at it: refused like a missing font, not waited on.
+TEST(DesktopWithAFifoForItsFont, EndsWithStatusOne) {
+    std::string folder = (std::filesystem::temp_directory_path() / "piechart-fifo-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    ASSERT_EQ(::mkfifo((std::filesystem::path(folder) / "8x16.rk").c_str(), 0600), 0);
+    {
+        XServer x(1280, 1024);
+        Child chart({PIECHART_PROGRAM},
+                    {{"DISPLAY", x.display()},
+                     {"WAYLAND_DISPLAY", std::nullopt},
+                     {"SDL_VIDEODRIVER", std::nullopt},
+                     {"SDL_AUDIODRIVER", "dummy"},
+                     {"LSAN_OPTIONS", desktopleaks}},
+                    folder);
+        EXPECT_EQ(chart.waitexit(5000), 1);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

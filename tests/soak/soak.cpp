@@ -13,7 +13,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,16 +28,16 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/builtin_chart.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/png_image.h"
+#include "tests/support/process.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-constexpr double values[8] = {150, 50, 50, 50, 30, 20, 90, 40};
 constexpr int framesperpullout = 12;  // six out, six back
 constexpr int measuredafter = 10;     // the reference mark: after the first ten pull-outs
 
@@ -53,12 +52,7 @@ struct Options {
 // Halfway out along slice k's middle on its top face, as a hot spot whose sample point
 // (x - 2, y - 2) lands there.
 std::string moveonto(int k) {
-    double start = 0.0;
-    for (int j = 0; j < k; ++j) start += values[j] / 480.0;
-    const double middle = (2 * start + values[k] / 480.0) * pi;
-    const int x = static_cast<int>(319 + 37.5 * std::cos(middle));
-    const int y = static_cast<int>(239 - 15.0 * std::sin(middle));
-    return "move " + std::to_string(x + 2) + " " + std::to_string(y + 2) + "\n";
+    return chart::moveto(chart::sampling(chart::facepoint(k)));
 }
 const std::string tobackground = "move 100 300\n";
 
@@ -114,33 +108,9 @@ char processstate(pid_t pid) {
     return paren == std::string::npos || paren + 2 >= text.size() ? '?' : text[paren + 2];
 }
 
-class Runner {
-  public:
-    pid_t pid = -1;
-    std::optional<int> status;
-
-    bool alive() {
-        if (status) return false;
-        int raw = 0;
-        if (waitpid(pid, &raw, WNOHANG) == pid) {
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-            return false;
-        }
-        return true;
-    }
-    void stop() {
-        if (pid > 0 && alive()) {
-            kill(pid, SIGKILL);
-            int raw = 0;
-            waitpid(pid, &raw, 0);
-            status = 128 + SIGKILL;
-        }
-    }
-};
-
 // Reads one shot from the named pipe at path to its end, into file; false when the
 // runner ends first.
-bool takeshot(const fs::path& pipe, const fs::path& file, Runner& runner) {
+bool takeshot(const fs::path& pipe, const fs::path& file, Child& runner) {
     const int fd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) return false;
     std::string bytes;
@@ -148,7 +118,7 @@ bool takeshot(const fs::path& pipe, const fs::path& file, Runner& runner) {
     while (!done) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 50) == 0) {
-            if (!runner.alive()) break;
+            if (!runner.running()) break;
             continue;
         }
         char buffer[65536];
@@ -246,14 +216,10 @@ int main(int argc, char** argv) {
     std::ofstream(dir / "soak.script") << makescript(options.pullouts, marks);
 
     const auto started = Clock::now();
-    Runner runner;
-    runner.pid = fork();
-    if (runner.pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        execl(options.runner.c_str(), options.runner.c_str(), "--frames", "frames", "--log",
-              "soak.log", "soak.script", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    ChildOptions inrunfolder;
+    inrunfolder.cwd = dir.string();
+    Child runner = Child::start(
+        {options.runner, "--frames", "frames", "--log", "soak.log", "soak.script"}, inrunfolder);
     std::atomic<bool> ended{false};
     FrameCheck framecheck;
     std::thread checker(checkframes, frames, std::cref(ended), options.keep, &framecheck);
@@ -269,9 +235,9 @@ int main(int argc, char** argv) {
             break;
         }
         const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (processstate(runner.pid) != 'S' && Clock::now() < deadline)
+        while (processstate(runner.id()) != 'S' && Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        measured.push_back(readmemory(runner.pid));
+        measured.push_back(readmemory(runner.id()));
         if (!takeshot(dir / "held.pipe", dir / "held.png", runner)) {
             ok = false;
             break;
@@ -280,15 +246,18 @@ int main(int argc, char** argv) {
         shotswithscratch += !readindexedpng(shotfile.string(), &still) || scratchpixels(still) > 0;
     }
     const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (runner.alive() && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    runner.stop();
+    std::optional<int> status = runner.waitexit(static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+    if (!status) {
+        runner.signal(SIGKILL);
+        status = runner.wait();
+    }
     ended = true;
     checker.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
 
-    std::printf("pull-outs %d, runner status %d, %.1f s\n", options.pullouts,
-                runner.status.value_or(-1), seconds);
+    std::printf("pull-outs %d, runner status %d, %.1f s\n", options.pullouts, status.value_or(-1),
+                seconds);
     for (std::size_t i = 0; i < measured.size(); ++i)
         std::printf("after %5d pull-outs: VmRSS %6ld kB  VmHWM %6ld kB\n", marks[i],
                     measured[i].rsskb, measured[i].hwmkb);
@@ -299,7 +268,7 @@ int main(int argc, char** argv) {
     std::printf("\nscreens at the marks with colour 20 or 21 (or unreadable): %d\n",
                 shotswithscratch);
 
-    ok = ok && runner.status == 0 && measured.size() == marks.size();
+    ok = ok && status == 0 && measured.size() == marks.size();
     ok = ok && framecheck.checked == framesperpullout * options.pullouts;
     ok = ok && framecheck.unreadable == 0 && framecheck.withscratch == 0 && shotswithscratch == 0;
     if (ok && measured.size() >= 2) {

@@ -1,6 +1,7 @@
 // Running piechart-headless on a script, the way the tests drive the whole program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ struct HeadlessRun {
 // program ends (kept when PIECHART_KEEP_RUNS is set).
 HeadlessRun runheadless(const std::string& script, const std::vector<std::string>& args = {},
                         bool withfont = true);
+
+// A run set up by the test itself, for the runner's own failures.
+struct RunSetup {
+    std::vector<std::string> args;  // all options: no --log or --frames is added
+    std::string scriptarg;          // the script argument; empty: the script text's file
+    bool withfont = true;
+    // Called with the run's folder once the script and font are in it, before the run;
+    // false skips the run (status stays -1).
+    std::function<bool(const std::string& dir)> prepare;
+    long filesizelimit = 0;  // bytes: RLIMIT_FSIZE for the run (writes past it fail), 0 none
+};
+HeadlessRun runheadless(const std::string& script, const RunSetup& setup);
 
 // The picture the run wrote as dir/name (a `shot name` of its script). An unreadable
 // file gives an empty image and a test failure.

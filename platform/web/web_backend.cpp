@@ -1,0 +1,276 @@
+// The web backend. The program polls the pointer without end, as it did on DOS; here a
+// poll with nothing new since the last one shows the screen and sleeps until the next
+// input event (or a second), so an open page costs next to nothing. Input comes in
+// through the canvas's event callbacks while the program sleeps; a poll reports it.
+#include "platform/web/web_backend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/kit/kit_state.h"
+
+// The browser side, in web_backend.js.
+extern "C" {
+void piechart_attach(const char* canvas, const std::uint32_t* rgba);
+// The canvas's place and shown size on the page, in CSS pixels (fractions kept).
+void piechart_canvasbox(double* box);
+void piechart_show();
+void piechart_toneon(int hz);
+void piechart_toneoff();
+void piechart_note(const char* line);
+void piechart_waitinput(int ms);  // sleeps; piechart_wake ends the sleep early
+void piechart_wake();
+void piechart_detach();
+void piechart_finished(int status);
+}
+
+namespace {
+
+constexpr int frameperiodms = 40;  // how long each pull-out frame stays on screen
+constexpr int idlewaitms = 1000;   // the longest sleep of a poll that waits for input
+constexpr int esckey = 27;         // the DOS key code of Esc
+
+// The DOS key code of a key, or 0 when the program has no use for it. Tab is left to the
+// browser, which moves the focus with it.
+int doscode(const EmscriptenKeyboardEvent& e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return 0;
+    if (std::strcmp(e.key, "Escape") == 0) return esckey;
+    if (std::strcmp(e.key, "Enter") == 0) return 13;
+    if (std::strcmp(e.key, "Backspace") == 0) return 8;
+    const auto first = static_cast<unsigned char>(e.key[0]);
+    if (e.key[1] == '\0' && first >= 0x20 && first < 0x7f) return first;  // ASCII as on DOS
+    return 0;
+}
+
+// The DOM's button numbers (0 left, 1 middle, 2 right) as the pointer's button bits.
+int buttonbit(unsigned short button) {
+    switch (button) {
+        case 0:
+            return 1;
+        case 1:
+            return 4;
+        case 2:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+struct WebBackend::State {
+    std::string canvas;
+    std::vector<std::uint32_t> rgba =
+        std::vector<std::uint32_t>(kit::screenwidth * kit::screenheight);
+    std::uint32_t colours[256] = {};  // the palette as the canvas's RGBA bytes
+    bool attached = false;
+
+    bool pointer = false;  // the pointer services run
+    int x = 0, y = 0;      // where the events put the pointer, in screen pixels
+    int reportedx = 0, reportedy = 0;
+    int held = 0;     // buttons down now
+    int pressed = 0;  // buttons that went down since the last report
+    std::deque<int> keys;
+    bool fresh = false;  // input came in since the last poll
+    int frames = 0;
+
+    void note(const std::string& line) { piechart_note(line.c_str()); }
+    void show();
+    void listen();
+
+    // What the input events feed in; a touch screen can feed the same.
+    void moveto(double clientx, double clienty);
+    void buttondown(int bit);
+    void buttonup(int bit);
+    void key(int code);
+    void arrived();
+};
+
+void WebBackend::State::show() {
+    if (!attached || !kit::takechanged()) return;
+    const std::uint8_t* source = kit::screen();
+    for (std::uint32_t& out : rgba) out = colours[*source++];
+    piechart_show();
+}
+
+// A place in the window (CSS pixels, as the events give it) becomes a screen pixel through
+// the canvas's place and shown size, so a page that scales the canvas still hits the
+// pixel under the pointer. The canvas may stand at a fraction of a CSS pixel: that is kept.
+void WebBackend::State::moveto(double clientx, double clienty) {
+    double box[4];  // left, top, width, height
+    piechart_canvasbox(box);
+    if (box[2] <= 0 || box[3] <= 0) return;
+    x = std::clamp(static_cast<int>(std::floor((clientx - box[0]) * kit::screenwidth / box[2])), 0,
+                   kit::screenwidth - 1);
+    y = std::clamp(static_cast<int>(std::floor((clienty - box[1]) * kit::screenheight / box[3])), 0,
+                   kit::screenheight - 1);
+    arrived();
+}
+
+void WebBackend::State::buttondown(int bit) {
+    held |= bit;
+    pressed |= bit;
+    arrived();
+}
+
+void WebBackend::State::buttonup(int bit) {
+    held &= ~bit;
+    arrived();
+}
+
+void WebBackend::State::key(int code) {
+    keys.push_back(code);
+    arrived();
+}
+
+// A sleeping poll wakes for it.
+void WebBackend::State::arrived() {
+    fresh = true;
+    piechart_wake();
+}
+
+void WebBackend::State::listen() {
+    const char* target = canvas.c_str();
+    emscripten_set_mousemove_callback(
+        target, this, false, [](int, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
+            auto& s = *static_cast<State*>(data);
+            s.held = e->buttons & 7;  // a release outside the page is seen here
+            s.moveto(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
+            return false;
+        });
+    // The default of a press is kept: it gives the canvas the focus.
+    emscripten_set_mousedown_callback(
+        target, this, false, [](int, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
+            auto& s = *static_cast<State*>(data);
+            s.moveto(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
+            s.buttondown(buttonbit(e->button));
+            return false;
+        });
+    // A release counts wherever the pointer is by then.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false,
+                                    [](int, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
+                                        static_cast<State*>(data)->buttonup(buttonbit(e->button));
+                                        return false;
+                                    });
+    emscripten_set_keydown_callback(
+        target, this, false, [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
+            const int code = doscode(*e);
+            if (code == 0) return false;
+            static_cast<State*>(data)->key(code);
+            return true;  // taken: the page does nothing more with it
+        });
+}
+
+WebBackend::WebBackend(const char* canvas) : state(std::make_unique<State>()) {
+    state->canvas = canvas;
+    const auto& palette = kit::palette();
+    for (int i = 0; i < 256; ++i) {
+        state->colours[i] = static_cast<std::uint32_t>(palette[i].r) |
+                            static_cast<std::uint32_t>(palette[i].g) << 8 |
+                            static_cast<std::uint32_t>(palette[i].b) << 16 | 0xff000000u;
+    }
+}
+
+WebBackend::~WebBackend() = default;
+
+void WebBackend::graphicsmode() {
+    state->note("res640");
+    if (state->attached) return;
+    piechart_attach(state->canvas.c_str(), state->rgba.data());
+    state->listen();
+    state->attached = true;
+}
+
+void WebBackend::setmode(int mode) {
+    state->note("videomodeset " + std::to_string(mode));
+}
+
+void WebBackend::pointerstart(int x, int y) {
+    auto& s = *state;
+    s.note("mouseenter");
+    s.pointer = true;
+    s.x = s.reportedx = x;
+    s.y = s.reportedy = y;
+}
+
+void WebBackend::pointerstop() {
+    state->note("mouseexit");
+    state->pointer = false;
+}
+
+void WebBackend::pollpointer() {
+    auto& s = *state;
+    if (!s.fresh) {
+        s.show();
+        piechart_waitinput(idlewaitms);
+    }
+    s.fresh = false;
+    if (s.pointer) {
+        if (s.x != s.reportedx || s.y != s.reportedy) {
+            kit::pointermoved(s.x, s.y);  // redraws the pointer: shown just below
+            s.reportedx = s.x;
+            s.reportedy = s.y;
+        }
+        kit::pointerbuttons(s.held | s.pressed);
+        s.pressed = 0;
+    }
+    s.show();
+}
+
+bool WebBackend::keywaiting() {
+    return !state->keys.empty();
+}
+
+// getch waits for a key, as DOS does; the program asks only when one is waiting.
+int WebBackend::readkey() {
+    auto& s = *state;
+    while (s.keys.empty()) {
+        s.show();
+        piechart_waitinput(idlewaitms);
+    }
+    const int key = s.keys.front();
+    s.keys.pop_front();
+    s.note("getch " + std::to_string(key));
+    return key;
+}
+
+void WebBackend::toneon(int hz) {
+    state->note("sound " + std::to_string(hz));
+    piechart_toneon(hz);
+}
+
+void WebBackend::toneoff() {
+    state->note("nosound");
+    piechart_toneoff();
+}
+
+void WebBackend::wait(int ms) {
+    state->note("delay " + std::to_string(ms));
+    state->show();
+    emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
+}
+
+void WebBackend::frame() {
+    state->note("frame " + std::to_string(++state->frames));
+    state->show();
+    emscripten_sleep(frameperiodms);
+}
+
+// The page can start a fresh run on the same canvas: this one lets go of it first.
+void WebBackend::exiting(int status) {
+    auto& s = *state;
+    s.show();
+    s.note("exit " + std::to_string(status));
+    if (s.attached) emscripten_html5_remove_all_event_listeners();
+    piechart_detach();
+    s.attached = false;
+    piechart_finished(status);
+}

@@ -1,0 +1,44 @@
+// The machine in a web page: the kit's screen on a <canvas>, the pointer, buttons and keys
+// from the canvas's events, the speaker as a square wave through WebAudio, and the waits
+// as sleeps that hand the browser its turn. The program keeps its own loop: built with
+// ASYNCIFY, every wait returns to the browser and comes back where it left off.
+//
+// The page (see web_backend.js) gives the canvas and may listen: Module.note(line) hears
+// the platform events in the headless runner's log words, Module.finished(status) hears
+// the end of the program.
+#pragma once
+
+#include <memory>
+
+#include "platform/kit/backend.h"
+
+class WebBackend final : public kit::Backend {
+  public:
+    // canvas: the CSS selector of the page's 640 x 480 canvas.
+    explicit WebBackend(const char* canvas);
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    void graphicsmode() override;
+    void setmode(int mode) override;
+
+    void pointerstart(int x, int y) override;
+    void pointerstop() override;
+    void pollpointer() override;
+
+    bool keywaiting() override;
+    int readkey() override;
+
+    void toneon(int hz) override;
+    void toneoff() override;
+    void wait(int ms) override;
+
+    void frame() override;
+    void exiting(int status) override;
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state;
+};

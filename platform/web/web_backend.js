@@ -1,0 +1,134 @@
+// The browser side of the web backend (web_backend.cpp): the canvas, the tone, the sleep
+// that input ends early, and what the page hears. Every run of the program is a fresh
+// instance with its own copy of this state.
+mergeInto(LibraryManager.library, {
+  $piechartweb: {
+    canvas: null,
+    context: null,
+    picture: null,     // an ImageData over the backend's RGBA buffer in the heap
+    audio: null,       // the AudioContext, made at the first press or key on the canvas
+    oscillator: null,  // the tone that sounds now
+    resting: 0,        // the timer that suspends the AudioContext
+    wakeaudio: function() {
+      clearTimeout(piechartweb.resting);
+      if (piechartweb.audio && piechartweb.audio.state === 'suspended') piechartweb.audio.resume();
+    },
+    restaudio: function() {
+      clearTimeout(piechartweb.resting);
+      piechartweb.resting = setTimeout(function() {
+        if (piechartweb.audio && !piechartweb.oscillator) piechartweb.audio.suspend();
+      }, 1000);
+    },
+    unlock: null,      // the listener that makes it
+    wake: null,        // ends the sleep of a poll
+  },
+
+  piechart_attach__deps: ['$piechartweb'],
+  piechart_attach: function(selector, rgba) {
+    var web = piechartweb;
+    web.canvas = document.querySelector(UTF8ToString(selector));
+    web.canvas.width = 640;
+    web.canvas.height = 480;
+    web.context = web.canvas.getContext('2d', {alpha: false});
+    // The heap does not grow, so this view stays valid for the whole run.
+    web.picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
+    // Browsers let sound start only from a user's gesture; until then the tone is silent.
+    // A running AudioContext keeps the machine's audio awake even when silent, so it
+    // rests a second after the last tone (or the press that woke it) and wakes on the
+    // next press or key, before the tone that follows it.
+    web.unlock = function() {
+      if (!web.audio) web.audio = new AudioContext();
+      web.wakeaudio();
+      web.restaudio();
+    };
+    web.canvas.addEventListener('pointerdown', web.unlock);
+    web.canvas.addEventListener('keydown', web.unlock);
+    web.canvas.oncontextmenu = function(e) { e.preventDefault(); };  // the right button is the chart's
+  },
+
+  piechart_canvasbox__deps: ['$piechartweb'],
+  piechart_canvasbox: function(box) {
+    var r = piechartweb.canvas.getBoundingClientRect();
+    HEAPF64[box >> 3] = r.left;
+    HEAPF64[(box >> 3) + 1] = r.top;
+    HEAPF64[(box >> 3) + 2] = r.width;
+    HEAPF64[(box >> 3) + 3] = r.height;
+  },
+
+  piechart_show__deps: ['$piechartweb'],
+  piechart_show: function() {
+    piechartweb.context.putImageData(piechartweb.picture, 0, 0);
+    if (Module['note']) Module['note']('show');
+  },
+
+  // The PC speaker: a square wave, quieter than full scale.
+  piechart_toneon__deps: ['$piechartweb', 'piechart_toneoff'],
+  piechart_toneon: function(hz) {
+    var web = piechartweb;
+    if (web.oscillator) _piechart_toneoff();
+    if (!web.audio || hz <= 0) return;
+    web.wakeaudio();
+    var gain = web.audio.createGain();
+    gain.gain.value = 0.1;
+    gain.connect(web.audio.destination);
+    web.oscillator = web.audio.createOscillator();
+    web.oscillator.type = 'square';
+    web.oscillator.frequency.value = hz;
+    web.oscillator.connect(gain);
+    web.oscillator.start();
+  },
+
+  piechart_toneoff__deps: ['$piechartweb'],
+  piechart_toneoff: function() {
+    var web = piechartweb;
+    if (!web.oscillator) return;
+    web.oscillator.stop();
+    web.oscillator.disconnect();
+    web.oscillator = null;
+    web.restaudio();
+  },
+
+  piechart_note: function(line) {
+    if (Module['note']) Module['note'](UTF8ToString(line));
+  },
+
+  // Sleeps until piechart_wake or the time is up. The waking runs as a task of its own,
+  // since the program may go on only once no compiled code is on the stack.
+  piechart_waitinput__deps: ['$piechartweb', '$callUserCallback'],
+  piechart_waitinput: function(ms) {
+    Asyncify.handleSleep(function(wakeUp) {
+      var timer = 0;
+      var done = function() {
+        if (piechartweb.wake !== done) return;
+        piechartweb.wake = null;
+        clearTimeout(timer);
+        callUserCallback(wakeUp);
+      };
+      piechartweb.wake = done;
+      timer = setTimeout(done, ms);
+    });
+  },
+
+  piechart_wake__deps: ['$piechartweb'],
+  piechart_wake: function() {
+    var done = piechartweb.wake;
+    if (done) Promise.resolve().then(done);
+  },
+
+  piechart_detach__deps: ['$piechartweb', 'piechart_toneoff'],
+  piechart_detach: function() {
+    var web = piechartweb;
+    _piechart_toneoff();
+    if (web.canvas) {
+      web.canvas.removeEventListener('pointerdown', web.unlock);
+      web.canvas.removeEventListener('keydown', web.unlock);
+    }
+    clearTimeout(web.resting);
+    if (web.audio) web.audio.close();
+    web.audio = null;
+  },
+
+  piechart_finished: function(status) {
+    if (Module['finished']) Module['finished'](status);
+  },
+});

@@ -1,0 +1,269 @@
+// The runner's own failures: pictures and logs that cannot be written, scripts that cannot
+// be read or hold what no command can, and a font in the wrong kind of file. Each ends
+// the run with its status and one line on stderr, and leaves no broken file behind.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "tests/app/chart_points.h"
+#include "tests/support/headless_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::string readall(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeall(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::set<std::string> entries(const fs::path& dir) {
+    std::set<std::string> names;
+    std::error_code missing;
+    for (const auto& e : fs::directory_iterator(dir, missing)) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
+
+// Exactly one line, the runner's own.
+::testing::AssertionResult oneline(const std::string& errors) {
+    if (errors.starts_with("piechart-headless: ") && errors.find('\n') == errors.size() - 1) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "stderr is not one line of the runner's:\n" << errors;
+}
+
+// Where a run's pictures go and how that place runs out of room: a small tmpfs already
+// nearly full, where the machine lets the tests mount one, or else a limit on the size of
+// any file the run writes.
+struct Room {
+    const char* name;
+    bool tmpfs;
+};
+
+void PrintTo(const Room& room, std::ostream* out) {
+    *out << room.name;
+}
+
+// The folder "full" in the run's folder; on a tmpfs, one of four pages, the size of
+// about half a picture.
+bool makefull(const Room& room, const std::string& dir, std::string* mounted) {
+    const fs::path full = fs::path(dir) / "full";
+    fs::create_directory(full);
+    if (!room.tmpfs) return true;
+    if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=16k") != 0) return false;
+    *mounted = full.string();
+    return true;
+}
+
+// Takes pages of the tmpfs, so that a picture (two pages) finds no room.
+void fill(const fs::path& full, int pages) {
+    writeall(full / "filler", std::string(static_cast<std::size_t>(4096 * pages), 'f'));
+}
+
+class FullFolder : public ::testing::TestWithParam<Room> {
+  protected:
+    void TearDown() override {
+        if (!mounted.empty()) ::umount(mounted.c_str());
+    }
+
+    HeadlessRun run(const std::string& script, RunSetup setup,
+                    const std::function<void(const fs::path& full)>& prefill) {
+        const Room room = GetParam();
+        bool made = true;
+        setup.prepare = [&](const std::string& dir) {
+            made = makefull(room, dir, &mounted);
+            if (made) prefill(fs::path(dir) / "full");
+            return made;
+        };
+        if (!room.tmpfs) setup.filesizelimit = 4096;
+        HeadlessRun result = runheadless(script, setup);
+        if (!made) skipped = true;
+        return result;
+    }
+
+    std::string mounted;
+    bool skipped = false;
+};
+
+TEST_P(FullFolder, AShotThatCannotBeWrittenLeavesTheEarlierFileAsItWas) {
+    const std::string earlier = "an earlier picture";
+    const HeadlessRun r = run("shot full/a.png\nkey 27\npolls 1\n", {}, [&](const fs::path& full) {
+        writeall(full / "a.png", earlier);  // one page
+        fill(full, 2);                      // one page left
+    });
+    if (skipped) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(r.status, 4);
+    EXPECT_TRUE(oneline(r.errors));
+    EXPECT_THAT(r.errors, HasSubstr("cannot write full/a.png: "));
+    const fs::path full = fs::path(r.dir) / "full";
+    EXPECT_EQ(readall(full / "a.png"), earlier);
+    std::set<std::string> left = entries(full);
+    left.erase("filler");
+    EXPECT_EQ(left, std::set<std::string>{"a.png"}) << "no temporary file stays";
+}
+
+TEST_P(FullFolder, AFrameThatCannotBeWrittenLeavesOnlyWholeFrames) {
+    RunSetup setup;
+    setup.args = {"--frames", "full/frames"};
+    const std::string earlier = "an earlier frame";
+    // The pull-out of slice 0 shows six frames before it waits for the next press.
+    const HeadlessRun r = run(moveto(sampling(slicepoint(0))) + "press\npolls 1\nkey 27\n", setup,
+                              [&](const fs::path& full) {
+                                  fs::create_directory(full / "frames");
+                                  writeall(full / "frames" / "0002.png", earlier);
+                                  fill(full, 1);  // two pages left: room for frame 1 only
+                              });
+    if (skipped) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(r.status, 4);
+    EXPECT_TRUE(oneline(r.errors));
+    EXPECT_THAT(r.errors, HasSubstr("cannot write full/frames/000"));
+    const fs::path frames = fs::path(r.dir) / "full" / "frames";
+    for (const std::string& name : entries(frames)) {
+        SCOPED_TRACE(name);
+        if (name == "0002.png" && readall(frames / name) == earlier) continue;
+        EXPECT_THAT(name, ::testing::MatchesRegex("[0-9]{4}\\.png"));
+        IndexedImage frame;
+        EXPECT_TRUE(readindexedpng((frames / name).string(), &frame)) << "a broken frame";
+    }
+    EXPECT_EQ(readall(frames / "0002.png"), earlier) << "the earlier file stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, FullFolder,
+                         ::testing::Values(Room{"Tmpfs", true}, Room{"FileSizeLimit", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Runner, ShotIntoADeviceOrAFolderFailsInOneLine) {
+    const struct {
+        std::string target;
+        const char* reason;
+    } cases[] = {
+        {"/dev/full", "No space left on device"},  // libpng's own message stays unprinted
+        {"folder", "Is a directory"},
+        {"none/a.png", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        RunSetup setup;
+        setup.prepare = [](const std::string& dir) {
+            return fs::create_directory(fs::path(dir) / "folder");
+        };
+        const HeadlessRun r = runheadless("shot " + c.target + "\n", setup);
+        EXPECT_EQ(r.status, 4);
+        EXPECT_TRUE(oneline(r.errors));
+        EXPECT_THAT(r.errors, HasSubstr("cannot write " + c.target + ": " + c.reason));
+        EXPECT_EQ(entries(r.dir), (std::set<std::string>{"8x16.rk", "folder", "script.txt",
+                                                         "stderr.txt", "stdout.txt"}));
+        EXPECT_TRUE(entries(fs::path(r.dir) / "folder").empty());
+    }
+    struct stat device;
+    ASSERT_EQ(::stat("/dev/full", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode)) << "/dev/full is still the device";
+}
+
+TEST(Runner, ShotThroughASymbolicLinkReplacesTheFileItNames) {
+    RunSetup setup;
+    setup.prepare = [](const std::string& dir) {
+        fs::create_directory(fs::path(dir) / "pictures");
+        writeall(fs::path(dir) / "pictures" / "a.png", "earlier");
+        fs::create_symlink("pictures/a.png", fs::path(dir) / "link.png");
+        return true;
+    };
+    const HeadlessRun r = runheadless("shot link.png\nshot /dev/null\nkey 27\npolls 1\n", setup);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(fs::is_symlink(fs::path(r.dir) / "link.png"));
+    IndexedImage picture;
+    EXPECT_TRUE(readindexedpng((fs::path(r.dir) / "pictures" / "a.png").string(), &picture));
+    EXPECT_EQ(entries(fs::path(r.dir) / "pictures"), std::set<std::string>{"a.png"});
+}
+
+TEST(Runner, LogThatCannotBeWrittenEndsTheRunWithStatus4) {
+    RunSetup setup;
+    setup.args = {"--log", "/dev/full"};
+    const HeadlessRun r = runheadless("key 27\n", setup);
+    EXPECT_EQ(r.status, 4);
+    EXPECT_TRUE(oneline(r.errors));
+    EXPECT_THAT(r.errors, HasSubstr("cannot write /dev/full: "));
+}
+
+TEST(Runner, LogThatRunsOutOfRoomLaterEndsTheRunWithStatus4) {
+    // Room for the start-up's lines, not for the thousands of a long session.
+    RunSetup setup;
+    setup.args = {"--log", "log.txt"};
+    setup.filesizelimit = 4096;
+    std::string script;
+    for (int i = 0; i < 600; ++i) script += "key 65\npolls 1\n";
+    const HeadlessRun r = runheadless(script + "key 27\npolls 1\n", setup);
+    EXPECT_EQ(r.status, 4);
+    EXPECT_TRUE(oneline(r.errors));
+    EXPECT_THAT(r.errors, HasSubstr("cannot write log.txt: "));
+}
+
+TEST(Runner, ScriptThatCannotBeReadIsRefusedWithStatus2) {
+    for (const std::string& scriptarg : {std::string("."), std::string("missing.txt")}) {
+        SCOPED_TRACE(scriptarg);
+        RunSetup setup;
+        setup.scriptarg = scriptarg;
+        const HeadlessRun r = runheadless("", setup);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_THAT(r.errors, HasSubstr("cannot read " + scriptarg + ": "));
+    }
+}
+
+TEST(Runner, LineWithANulByteIsAScriptError) {
+    using namespace std::string_literals;
+    for (const std::string& line : {"shot a\0b.png"s, "key 6\0 5"s, "# a comment \0"s}) {
+        const HeadlessRun r = runheadless("key 65\n" + line + "\nkey 27\npolls 2\n", RunSetup{});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_THAT(r.errors, HasSubstr("line 2: holds a NUL byte"));
+        EXPECT_EQ(entries(r.dir).count("a"), 0u) << "no picture under a cut name";
+    }
+}
+
+TEST(Runner, ALongBadTokenIsEchoedCutAt40Characters) {
+    const std::string token(100000, '9');
+    const std::string cyrillic = std::string(39, 'x') + "\xd0\x96\xd0\x96";  // 39 + 2 + 2 bytes
+    const struct {
+        std::string line;
+        std::string echo;
+    } cases[] = {
+        {"move " + token + " 1", "'" + token.substr(0, 40) + "...' is not a number"},
+        {"jump" + token, "not a command: 'jump" + token.substr(0, 36) + "...' with 0"},
+        {"key " + cyrillic, "'" + cyrillic.substr(0, 39) + "...' is not"},
+        {"shot " + std::string(5000, 'a'), "'" + std::string(40, 'a') + "...' is longer"},
+    };
+    for (const auto& c : cases) {
+        const HeadlessRun r = runheadless(c.line + "\n", RunSetup{});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_THAT(r.errors, HasSubstr("line 1: " + c.echo));
+        EXPECT_LT(r.errors.size(), 400u);
+    }
+}
+
+TEST(Runner, FontThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    RunSetup setup;
+    setup.withfont = false;
+    setup.args = {"--log", "log.txt"};
+    setup.prepare = [](const std::string& dir) {
+        return ::mkfifo((fs::path(dir) / "8x16.rk").c_str(), 0600) == 0;
+    };
+    const HeadlessRun r = runheadless("key 27\n", setup);
+    EXPECT_EQ(r.status, 1) << "a run that waits on the FIFO ends by its alarm";
+    EXPECT_EQ(r.log, "res640\nexit 1\n");
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// What the browser test and the page's measurements share: the headless runner's shots as
+// RGBA, places on the chart, headless Chromium, and reading the page's canvas.
+import { execFileSync } from 'node:child_process';
+import { accessSync, constants, copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync,
+  writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, join } from 'node:path';
+import { inflateSync } from 'node:zlib';
+
+export const width = 640;
+export const height = 480;
+
+// ---- The runner's pictures ------------------------------------------------------------
+
+// An 8-bit indexed PNG (as piechart-headless writes them) as RGBA bytes, row by row.
+export function readindexedpng(path) {
+  const file = readFileSync(path);
+  let at = 8;
+  let w = 0, h = 0, palette = null;
+  const data = [];
+  while (at < file.length) {
+    const length = file.readUInt32BE(at);
+    const type = file.toString('latin1', at + 4, at + 8);
+    const body = file.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      w = body.readUInt32BE(0);
+      h = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0)
+        throw new Error(`${path}: not an 8-bit indexed, non-interlaced PNG`);
+    } else if (type === 'PLTE') {
+      palette = body;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const rgba = Buffer.alloc(w * h * 4);
+  const previous = Buffer.alloc(w);
+  const row = Buffer.alloc(w);
+  for (let y = 0; y < h; ++y) {
+    const filter = raw[y * (w + 1)];
+    const line = raw.subarray(y * (w + 1) + 1, (y + 1) * (w + 1));
+    for (let x = 0; x < w; ++x) {
+      const a = x > 0 ? row[x - 1] : 0, b = previous[x], c = x > 0 ? previous[x - 1] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[x] = (line[x] + predicted) & 0xff;
+    }
+    for (let x = 0; x < w; ++x) {
+      const i = row[x], o = (y * w + x) * 4;
+      rgba[o] = palette[i * 3];
+      rgba[o + 1] = palette[i * 3 + 1];
+      rgba[o + 2] = palette[i * 3 + 2];
+      rgba[o + 3] = 255;
+    }
+    row.copy(previous);
+  }
+  return rgba;
+}
+
+// Runs piechart-headless on the script in a fresh folder with the font; returns its exit
+// status, its log lines and a reader of its shots (by file name, as RGBA).
+export function runheadless(runner, font, script) {
+  const dir = mkdtempSync(join(tmpdir(), 'piechart-web-'));
+  try {
+    copyFileSync(font, join(dir, '8x16.rk'));
+    writeFileSync(join(dir, 'script.txt'), script);
+    let status = 0;
+    try {
+      execFileSync(runner, ['--log', 'events.log', 'script.txt'], { cwd: dir, stdio: 'pipe' });
+    } catch (error) {
+      if (error.status == null) throw error;
+      status = error.status;
+    }
+    const shots = new Map();
+    for (const name of script.matchAll(/^shot (\S+)$/gm)) {
+      shots.set(name[1], readindexedpng(join(dir, name[1])));
+    }
+    const log = readFileSync(join(dir, 'events.log'), 'utf8').trim().split('\n');
+    return { status, log, shots };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Pixels where two RGBA pictures differ: their count and the first one, in words.
+export function difference(got, want) {
+  let count = 0, first = '';
+  for (let i = 0; i < width * height; ++i) {
+    const o = i * 4;
+    if (got[o] !== want[o] || got[o + 1] !== want[o + 1] || got[o + 2] !== want[o + 2]) {
+      if (count++ === 0) {
+        first = `first at (${i % width}, ${Math.floor(i / width)}): ` +
+          `${got.subarray(o, o + 3).join(',')} where the runner has ${want.subarray(o, o + 3).join(',')}`;
+      }
+    }
+  }
+  return { count, first };
+}
+
+// ---- Places on the chart --------------------------------------------------------------
+
+// The built-in values; the pie is centred on (319, 239) with radii 75 and 30.
+const slicevalues = [150, 50, 50, 50, 30, 20, 90, 40];
+export const slices = slicevalues.length;
+
+// The hot spot whose sample point (two left of and above it) lies halfway out along
+// slice i's middle direction on its top face: well inside the slice.
+export function slicepoint(i) {
+  const total = slicevalues.reduce((a, b) => a + b, 0);
+  let start = 0;
+  for (let j = 0; j < i; ++j) start += slicevalues[j] / total;
+  const middle = (start + slicevalues[i] / total / 2) * 2 * Math.PI;
+  return { x: Math.trunc(319 + 37.5 * Math.cos(middle)) + 2,
+           y: Math.trunc(239 - 15 * Math.sin(middle)) + 2 };
+}
+
+// A background pixel of the inner area, away from the pie, the legend and the bar.
+export const background = { x: 100, y: 300 };
+// Inside the close box's hit area.
+export const closebox = { x: 10, y: 10 };
+
+// ---- The browser ----------------------------------------------------------------------
+
+// Chromium: PIECHART_CHROMIUM, or chromium on the PATH; null when there is none.
+export function findchromium() {
+  const candidates = process.env.PIECHART_CHROMIUM
+    ? [process.env.PIECHART_CHROMIUM]
+    : (process.env.PATH ?? '').split(delimiter).flatMap((dir) =>
+        ['chromium', 'chromium-browser'].map((name) => join(dir, name)));
+  for (const path of candidates) {
+    try {
+      accessSync(path, constants.X_OK);
+      return path;
+    } catch {}
+  }
+  return null;
+}
+
+// playwright-core, installed beside this file by npm ci; null when it is not.
+export async function loadplaywright() {
+  if (!existsSync(new URL('./node_modules/playwright-core/package.json', import.meta.url)))
+    return null;
+  return import('playwright-core');
+}
+
+// Headless Chromium with a fresh profile and no traffic of its own. As root, Playwright
+// adds --no-sandbox itself.
+export async function launch(playwright, executablePath) {
+  const profile = mkdtempSync(join(tmpdir(), 'piechart-chromium-'));
+  const context = await playwright.chromium.launchPersistentContext(profile, {
+    executablePath,
+    headless: true,
+    viewport: { width: 1400, height: 1100 },
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  const close = async () => {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, profile, close };
+}
+
+// The page's canvas as RGBA bytes.
+export async function readcanvas(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// The first whole CSS pixel of the page inside screen pixel (x, y)'s cell of the canvas.
+// The browser gives the pointer's place in whole CSS pixels, so where the canvas is
+// scaled by a fraction some screen pixels have no CSS pixel at their middle.
+export async function pagepoint(page, { x, y }) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return { x: Math.ceil(box.left + (x * box.width) / width),
+           y: Math.ceil(box.top + (y * box.height) / height) };
+}
+
+// The run's platform events, without the page's 'show' entries.
+export async function events(page) {
+  return page.evaluate(() =>
+    window.piechart.log.filter((e) => e.event !== 'show').map((e) => e.event));
+}
