@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     std::vector<png_byte> rgb(PNG_IMAGE_SIZE(in));
     if (png_image_finish_read(&in, nullptr, rgb.data(), 0, nullptr) == 0)
         return fail(std::string(argv[1]) + ": " + in.message);
-    if (static_cast<png_uint_32>(x + size) > in.width || static_cast<png_uint_32>(y + size) > in.height)
+    if (static_cast<png_uint_32>(x + size) > in.width ||
+        static_cast<png_uint_32>(y + size) > in.height)
         return fail("the square lies outside the picture");
 
     // Each output pixel takes the source pixel under its centre; colours are numbered in

@@ -70,12 +70,13 @@ constexpr char usage[] = "psf2rk INPUT.psf[.gz] OUTPUT.rk";
 // INPUT and OUTPUT, or the status to end with at once.
 std::optional<int> parsecommandline(int argc, char** argv, std::string* input,
                                     std::string* output) {
-    CLI::App app("Makes piechart's screen font record (8x16.rk) from an 8 x 16 Linux console\n"
-                 "font (PSF1 or PSF2, gzip-compressed or not), its glyphs in code page 866\n"
-                 "order. Exit status: 0 when the record is written, 1 when the font cannot\n"
-                 "be read or converted or the record cannot be written, 2 for bad arguments.\n"
-                 "See psf2rk(1).",
-                 "psf2rk");
+    CLI::App app(
+        "Makes piechart's screen font record (8x16.rk) from an 8 x 16 Linux console\n"
+        "font (PSF1 or PSF2, gzip-compressed or not), its glyphs in code page 866\n"
+        "order. Exit status: 0 when the record is written, 1 when the font cannot\n"
+        "be read or converted or the record cannot be written, 2 for bad arguments.\n"
+        "See psf2rk(1).",
+        "psf2rk");
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.set_version_flag("--version", std::string("psf2rk ") + PIECHART_VERSION,
                          "Print the name and version and exit");

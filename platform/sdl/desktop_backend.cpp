@@ -132,8 +132,8 @@ bool showsanything(const char* driver) {
 
 struct DesktopBackend::State {
     DesktopSettings settings;
-    int adapter = -1;  // not yet asked
-    std::string problem;  // why there is no adapter
+    int adapter = -1;                 // not yet asked
+    std::string problem;              // why there is no adapter
     int minwidth = 0, minheight = 0;  // the window is never smaller (the picture at scale 1)
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -156,7 +156,7 @@ struct DesktopBackend::State {
     std::deque<int> keys;
     bool quitting = false;
 
-    bool sound = false;  // the sound subsystem is up
+    bool sound = false;     // the sound subsystem is up
     bool nodevice = false;  // no sound device would open: the tone stays silent from then on
     SDL_AudioDeviceID audio = 0;
     Tone tone;
@@ -199,8 +199,8 @@ bool DesktopBackend::State::openwindow() {
         // A desktop smaller than the picture: the window fits it, the picture shrunk to
         // the window's shape.
         if (usable.w < w || usable.h < h) {
-            const double shrink = std::min(static_cast<double>(usable.w) / w,
-                                           static_cast<double>(usable.h) / h);
+            const double shrink =
+                std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
             width = std::max(1, static_cast<int>(w * shrink));
             height = std::max(1, static_cast<int>(h * shrink));
             scale = 1;
@@ -217,10 +217,10 @@ bool DesktopBackend::State::openwindow() {
     minheight = height;
     int iconw = 0, iconh = 0;
     std::string icon = windowiconrgba(&iconw, &iconh);
-    if (SDL_Surface* surface = icon.empty() ? nullptr
-                                            : SDL_CreateRGBSurfaceWithFormatFrom(
-                                                  icon.data(), iconw, iconh, 32, 4 * iconw,
-                                                  SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_Surface* surface =
+            icon.empty() ? nullptr
+                         : SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), iconw, iconh, 32,
+                                                              4 * iconw, SDL_PIXELFORMAT_RGBA32)) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
     }

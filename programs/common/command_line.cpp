@@ -75,7 +75,9 @@ std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv) {
 
 const CLI::Validator& nonempty() {
     static const CLI::Validator validator(
-        [](const std::string& value) { return value.empty() ? std::string("must not be empty") : std::string(); },
+        [](const std::string& value) {
+            return value.empty() ? std::string("must not be empty") : std::string();
+        },
         "", "nonempty");
     return validator;
 }

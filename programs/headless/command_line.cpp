@@ -22,19 +22,16 @@ void describecommandline(CLI::App& app, HeadlessCommandLine& line) {
     commonconventions(app, "piechart-headless [OPTIONS] SCRIPT");
     HeadlessOptions& machine = line.machine;
 
-    app.add_option("--frames", machine.framesdir,
-                   "Write each animation frame as DIR/0001.png, ...")
+    app.add_option("--frames", machine.framesdir, "Write each animation frame as DIR/0001.png, ...")
         ->type_name("DIR")
         ->check(nonempty());
-    app.add_option("--gif", machine.gifpath,
-                   "Write what the program shows as an animated GIF")
+    app.add_option("--gif", machine.gifpath, "Write what the program shows as an animated GIF")
         ->type_name("FILE")
         ->check(nonempty());
     app.add_option("--log", line.logpath, "Write one line per platform event")
         ->type_name("FILE")
         ->check(nonempty());
-    app.add_option("--font", line.program.font,
-                   "Read the screen font from FILE")
+    app.add_option("--font", line.program.font, "Read the screen font from FILE")
         ->type_name("FILE")
         ->check(nonempty());
     app.add_option_function<std::string>(
@@ -45,10 +42,12 @@ void describecommandline(CLI::App& app, HeadlessCommandLine& line) {
     app.add_option("--video-memory", machine.videomemorykb,
                    "Emulate this much video memory (default 1024)")
         ->type_name("KB");
-    app.add_flag_callback("--no-mouse", [&machine] { machine.mouse = false; },
-                          "Emulate a machine without a pointer device");
-    app.add_flag_callback("--no-block-memory", [&machine] { machine.blockmemory = false; },
-                          "Make the pull-out's memory request fail");
+    app.add_flag_callback(
+        "--no-mouse", [&machine] { machine.mouse = false; },
+        "Emulate a machine without a pointer device");
+    app.add_flag_callback(
+        "--no-block-memory", [&machine] { machine.blockmemory = false; },
+        "Make the pull-out's memory request fail");
     app.add_option("SCRIPT", line.scriptpath, "The script to run")
         ->required()
         ->type_name("")

@@ -28,13 +28,11 @@ void describecommandline(CLI::App& app, PiechartCommandLine& line) {
     app.footer(keys);
     commonconventions(app, "piechart [OPTIONS]");
 
-    app.add_option("--font", line.program.font,
-                   "Read the screen font from FILE")
+    app.add_option("--font", line.program.font, "Read the screen font from FILE")
         ->type_name("FILE")
         ->check(nonempty());
     app.add_flag("--fullscreen", line.desktop.fullscreen, "Start in fullscreen");
-    app.add_option("--scale", line.desktop.scale,
-                   "Open the window at N times 640 x 480")
+    app.add_option("--scale", line.desktop.scale, "Open the window at N times 640 x 480")
         ->type_name("N")
         ->check(CLI::Range(1, 16).description(""));
 }

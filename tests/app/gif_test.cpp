@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
 struct Animation {
-    int loops = -1;                          // from the NETSCAPE2.0 block; 0: for ever
-    std::vector<int> delays;                 // hundredths of a second
+    int loops = -1;                                  // from the NETSCAPE2.0 block; 0: for ever
+    std::vector<int> delays;                         // hundredths of a second
     std::vector<std::vector<std::uint8_t>> screens;  // each picture painted over the last
 };
 
@@ -39,7 +39,8 @@ Animation readgif(const std::string& path) {
         for (int e = 0; e < image.ExtensionBlockCount; ++e) {
             const ExtensionBlock& block = image.ExtensionBlocks[e];
             if (block.Function == APPLICATION_EXT_FUNC_CODE && e + 1 < image.ExtensionBlockCount)
-                a.loops = image.ExtensionBlocks[e + 1].Bytes[1] | image.ExtensionBlocks[e + 1].Bytes[2] << 8;
+                a.loops = image.ExtensionBlocks[e + 1].Bytes[1] |
+                          image.ExtensionBlocks[e + 1].Bytes[2] << 8;
         }
         GraphicsControlBlock control{};
         DGifSavedExtensionToGCB(gif, i, &control);
@@ -86,9 +87,9 @@ TEST(Gif, APullOutHoldsEachPictureAsLongAsTheRunDid) {
 // Without gif commands the whole run is recorded, from the first poll on; a run that never
 // shows anything writes no file.
 TEST(Gif, WithoutGifCommandsTheWholeRunIsRecorded) {
-    HeadlessRun run = runheadless(
-        "shot first.png\npolls 20\nmove 100 400\nshot moved.png\npolls 5\nkey 27\n",
-        {"--gif", "a.gif"});
+    HeadlessRun run =
+        runheadless("shot first.png\npolls 20\nmove 100 400\nshot moved.png\npolls 5\nkey 27\n",
+                    {"--gif", "a.gif"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const Animation a = readgif((fs::path(run.dir) / "a.gif").string());
     // The first picture through 20 polls; the pointer moved through 5 polls and the

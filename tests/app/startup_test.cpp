@@ -85,7 +85,8 @@ TEST(Startup, EachFailedCheckSaysWhatWasMissingInOneLine) {
 // in the title: not one glyph pixel of it. (The installed data folder, looked in after
 // the current one, is tested on the installed tree.)
 TEST(Startup, FontGivenWithFontOverridesTheCurrentFolders) {
-    const fs::path blank = fs::temp_directory_path() / ("piechart-blank-" + std::to_string(getpid()));
+    const fs::path blank =
+        fs::temp_directory_path() / ("piechart-blank-" + std::to_string(getpid()));
     std::string record(4098, '\0');
     record[0] = 8;
     record[1] = 16;

@@ -339,12 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DesktopWithoutDisplay, EndsWithStatusOneAndSaysSo) {
     Capture errors;
     ChildOptions options;
-    options.env = {{"DISPLAY", std::nullopt},
-                   {"WAYLAND_DISPLAY", std::nullopt},
-                   {"XDG_RUNTIME_DIR", std::nullopt},
-                   {"SDL_VIDEODRIVER", std::nullopt},
-                   {"SDL_AUDIODRIVER", "dummy"},
-                   {"LSAN_OPTIONS", desktopleaks}};
+    options.env = {{"DISPLAY", std::nullopt},         {"WAYLAND_DISPLAY", std::nullopt},
+                   {"XDG_RUNTIME_DIR", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
+                   {"SDL_AUDIODRIVER", "dummy"},      {"LSAN_OPTIONS", desktopleaks}};
     options.cwd = PIECHART_BIN_DIR;
     options.stderrfile = errors.path;
     Child chart = Child::start({PIECHART_PROGRAM}, options);
@@ -512,10 +509,12 @@ TEST_F(Desktop, ScaleOptionSetsTheWindowsSize) {
 // with the pointer at the same place. A second one gets a name of its own.
 TEST_F(Desktop, CtrlF5SavesTheScreenAsTheRunnerShowsIt) {
     namespace fs = std::filesystem;
-    const fs::path pictures = fs::temp_directory_path() / ("piechart-shots-" + std::to_string(getpid()));
+    const fs::path pictures =
+        fs::temp_directory_path() / ("piechart-shots-" + std::to_string(getpid()));
     fs::create_directories(pictures);
     Capture out;
-    ASSERT_NO_FATAL_FAILURE(start("dummy", {}, {{"XDG_PICTURES_DIR", pictures.string()}}, out.path));
+    ASSERT_NO_FATAL_FAILURE(
+        start("dummy", {}, {{"XDG_PICTURES_DIR", pictures.string()}}, out.path));
     ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
     const auto saved = [&] {
         std::vector<fs::path> found;
@@ -529,7 +528,8 @@ TEST_F(Desktop, CtrlF5SavesTheScreenAsTheRunnerShowsIt) {
         for (int i = 0; i < 100 && saved().size() < n; ++i) pause(30);
         ASSERT_EQ(saved().size(), n);
     }
-    HeadlessRun run = runheadless("move 101 400\npolls 1\nmove 100 400\npolls 1\nshot s.png\nkey 27\n");
+    HeadlessRun run =
+        runheadless("move 101 400\npolls 1\nmove 100 400\npolls 1\nshot s.png\nkey 27\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     const IndexedImage expected = shot(run, "s.png");
     for (const fs::path& path : saved()) {
@@ -540,7 +540,8 @@ TEST_F(Desktop, CtrlF5SavesTheScreenAsTheRunnerShowsIt) {
     }
     ASSERT_TRUE(xdotool(x, {"key", "Escape"}));
     EXPECT_EQ(chart.waitexit(3000), 0);
-    EXPECT_THAT(out.text(), ::testing::HasSubstr("piechart: saved the screen as " + pictures.string()));
+    EXPECT_THAT(out.text(),
+                ::testing::HasSubstr("piechart: saved the screen as " + pictures.string()));
     fs::remove_all(pictures);
 }
 
