@@ -43,6 +43,8 @@ class Backend {
     // Memory for a screen block (blockalloc): the machine's heap, unless a backend has
     // none to give and answers nullptr.
     virtual void* blockmemory(std::size_t bytes) { return std::malloc(bytes); }
+    // Gives back what blockmemory gave (never nullptr).
+    virtual void releaseblock(void* block) { std::free(block); }
 
     // One animation frame is complete (showframe).
     virtual void frame() {}
