@@ -87,8 +87,8 @@ struct WebBackend::State {
     bool pointer = false;  // the pointer services run
     int x = 0, y = 0;      // where the events put the pointer, in screen pixels
     int reportedx = 0, reportedy = 0;
-    int held = 0;     // buttons down now
-    int pressed = 0;  // buttons that went down since the last report
+    int held = 0;            // buttons down now
+    int pressed = 0;         // buttons that went down since the last report
     bool finger = false;     // a finger is on the canvas
     bool fingerdue = false;  // its press waits for a poll that has reported its place
     std::deque<int> keys;
