@@ -1,5 +1,6 @@
 // The programs' entry with a data set of the user's (datafile.h), or with the built-in one
 // under a title of the user's.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,16 +9,22 @@
 #include "app/dataset.h"
 #include "app/presentation.h"
 #include "app/program.h"
+#include "furniture/font_search.h"
 #include "platform/kit/kit.h"
 
-void programmain(const DataSet& data) {
+namespace {
+
+[[noreturn]] void present(const DataSet& data, const ProgramSettings& settings) {
     DataSet copy = data;  // function turns the values into shares in place
-    function(copy.title.c_str(), copy.inf, copy.percent, copy.n);
+    function(copy.title.c_str(), copy.inf, copy.percent, copy.n,
+             fontplaces(settings.font, settings.datafolder));
     exitprogram(0);
 }
 
-void programmain(const DataOptions& options) {
-    if (options.file.empty() && !options.hastitle) programmain();
+}  // namespace
+
+void programmain(const ProgramSettings& settings, const DataOptions& options) {
+    if (options.file.empty() && !options.hastitle) programmain(settings);
     DataSet data;
     std::string reason;
     bool ok = true;
@@ -40,25 +47,8 @@ void programmain(const DataOptions& options) {
         ok = readdataset(options.file, options.hastitle ? &options.title : nullptr, &data, &reason);
     }
     if (!ok) {
-        std::fprintf(stderr, "%s: %s\n", options.program, reason.c_str());
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());
         exitprogram(1);
     }
-    programmain(data);
-}
-
-bool takedataoption(int argc, char** argv, int* i, DataOptions* options, std::string* error) {
-    const std::string arg = argv[*i];
-    if (arg.rfind("--title=", 0) == 0) {
-        options->hastitle = true;
-        options->title = arg.substr(8);
-        return true;
-    }
-    if (arg != "--title") return false;
-    if (*i + 1 >= argc) {
-        *error = "--title needs a value";
-        return true;
-    }
-    options->hastitle = true;
-    options->title = argv[++*i];
-    return true;
+    present(data, settings);
 }

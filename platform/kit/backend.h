@@ -18,6 +18,10 @@ class Backend {
     virtual int videomemorykb() { return 1024; }   // whichmem
     virtual bool pointerdriver() { return true; }  // whichmouse
     virtual int currentmode() { return 3; }        // videomodeget: DOS starts in text mode 3
+    // Why adapter() gave 0 or pointerdriver() false, in the backend's own words, for the
+    // line the program prints when its start-up check fails; "" when it has none to add.
+    virtual const char* adapterproblem() { return ""; }
+    virtual const char* pointerproblem() { return ""; }
 
     // res640 has switched to the graphics mode (the kit has cleared its screen).
     virtual void graphicsmode() {}
