@@ -7,13 +7,13 @@
 #include "app/program.h"
 #include "platform/kit/kit.h"
 
-void programmain() {
+void programmain(const ProgramSettings& settings) {
     char name[60];
     Name inf[tableentries];
     double percent[tableentries] = {};
     std::memcpy(name, builtintitle, sizeof name);
     std::memcpy(inf, builtinnames, sizeof inf);
     for (int i = 0; i < builtinslices; ++i) percent[i] = builtinvalues[i];
-    function(name, inf, percent, builtinslices);
+    function(name, inf, percent, builtinslices, fontplaces(settings.font, settings.datafolder));
     exitprogram(0);
 }

@@ -37,7 +37,10 @@ void eventloop(const Name* inf, const double* percent, int n, int xc, int yc, in
             if (pointcolor == color[backgroundslot] && flag == 1) {
                 information(inf[j1], color[j1], color[backgroundslot], x1, x2, y2, 0);
                 flag = 0;
-            } else if (color[j1] == pointcolor && (flag == 0 || color[shown] != pointcolor)) {
+            } else if (color[j1] == pointcolor && (flag == 0 || color[shown] != pointcolor) &&
+                       percent[j1] > 0) {
+                // A slice with share 0 is nowhere in the pie; only its legend line shows
+                // its colour, and that neither names it nor pulls it out.
                 mousehide();
                 information(inf[j1], color[j1], color[backgroundslot], x1, x2, y2, 1);
                 mouseshow();
@@ -54,7 +57,7 @@ void eventloop(const Name* inf, const double* percent, int n, int xc, int yc, in
         }
         pointcolor = getpoint(x - 2, y - 2);
         for (int j1 = 0; j1 < n; ++j1) {
-            if (color[j1] != pointcolor) continue;
+            if (color[j1] != pointcolor || !(percent[j1] > 0)) continue;
             double ugol = 0.0;  // ugol (angle): the turn position where slice j1 starts
             for (int j = 0; j < j1; ++j) ugol = percent[j] + ugol;
             movingleft2(percent, xc, yc, rx, ry, h, color, 0, n, j1, ugol, percents, x1, y1);

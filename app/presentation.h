@@ -2,6 +2,10 @@
 // the closing that gives the screen back.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "furniture/font_search.h"
 #include "furniture/legend.h"
 
 // An entry of the name table: a zero-terminated code page 866 name, zero-padded.
@@ -13,9 +17,11 @@ inline constexpr int tableentries = 13;
 inline constexpr int slicecolours = 12;
 
 // function: presents the n slices of the share list percent (values on entry, shares
-// from the start-up on) with their names inf under the title name. Returns only when the
-// user quits; a failed start-up check ends the program with status 1.
-void function(const char* name, const Name* inf, double* percent, int n);
+// from the start-up on) with their names inf under the title name, reading the screen
+// font from the first of fonts that exists. Returns only when the user quits; a failed
+// start-up check ends the program with status 1 and one line on stderr.
+void function(const char* name, const Name* inf, double* percent, int n,
+              const std::vector<std::string>& fonts = {fontfilename});
 
 // The event loop: polls the pointer and the keyboard until Esc or a press in the close
 // box, then sounds the tone and returns.

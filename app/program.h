@@ -1,6 +1,29 @@
 #pragma once
 
+#include <string>
+
+// What the command line may change about the program; every field left empty keeps the
+// original's behaviour.
+struct ProgramSettings {
+    std::string font;        // --font FILE: this screen font instead of looking for 8x16.rk
+    std::string datafolder;  // the installed data folder, looked in after the current one
+};
+
+// What the command line says about the data: FILE (empty for the built-in data set) and
+// --title TEXT (UTF-8).
+struct DataOptions {
+    std::string file;
+    bool hastitle = false;
+    std::string title;
+};
+
 // The program's entry, the same for every backend: builds the built-in data set, presents
 // it, and ends the program with status 0 when the user quits (1 when a start-up check
 // fails). The caller has attached the kit to its backend (kit::reset) first.
-[[noreturn]] void programmain();
+[[noreturn]] void programmain(const ProgramSettings& settings = {});
+
+// The entry of the programs that read data files (app/datafile.h): presents the data set
+// the options name. A file or title the chart cannot show is refused before the graphics
+// mode is set, with one line on stderr ("piechart: FILE: line 3: ...") and exit status 1.
+// Without a file or a title it is programmain(settings).
+[[noreturn]] void programmain(const ProgramSettings& settings, const DataOptions& data);

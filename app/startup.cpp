@@ -1,9 +1,13 @@
 // The first half of function: the start-up checks, the graphics mode, the font, the
 // layout and the first picture, in the order the hardware of the original demanded.
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
 #include "app/presentation.h"
 #include "app/shares.h"
 #include "furniture/colour_table.h"
-#include "furniture/font_file.h"
+#include "furniture/font_search.h"
 #include "furniture/frame.h"
 #include "furniture/legend.h"
 #include "platform/kit/kit.h"
@@ -11,25 +15,59 @@
 
 namespace {
 
-// Every failed check ends the program at once, with no message.
-[[noreturn]] void startupfailed() {
+constexpr int neededvideomemorykb = 512;
+
+// The one way out of a failed check: status 1 at once, the screen left as the check found
+// it, and one line on stderr saying what was missing and what to do.
+[[noreturn]] void startupfailed(const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
     exitprogram(1);
+}
+
+// The line of each check, in the order the start-up makes them. A backend may add its own
+// words (the display it could not open, the option that took a device away).
+std::string withproblem(std::string what, const char* problem) {
+    return *problem == '\0' ? what : what + ": " + problem;
+}
+
+std::string baddataset() {
+    return "the data set cannot be shown as shares: it needs 1 to 12 values, none of them "
+           "negative, and a positive total";
+}
+
+std::string noadapter() {
+    return withproblem("no display to show the chart on", whyvga());
+}
+
+std::string littlevideomemory() {
+    return "the display adapter has " + std::to_string(whichmem()) + " KB of video memory; " +
+           std::to_string(neededvideomemorykb) + " KB are needed";
+}
+
+std::string nofont(const std::string& problem) {
+    return problem + "; name one with --font FILE";
+}
+
+std::string nopointer() {
+    return withproblem("no pointer device (mouse) to drive the chart with", whymouse());
 }
 
 }  // namespace
 
-void function(const char* name, const Name* inf, double* percent, int n) {
+void function(const char* name, const Name* inf, double* percent, int n,
+              const std::vector<std::string>& fonts) {
     // A data set that cannot become shares is refused before anything reaches the screen.
-    if (!sharesvalid(percent, n)) startupfailed();
-    if (whichvga() == 0) startupfailed();
-    if (whichmem() < 512) startupfailed();
+    if (!sharesvalid(percent, n)) startupfailed(baddataset());
+    if (whichvga() == 0) startupfailed(noadapter());
+    if (whichmem() < neededvideomemorykb) startupfailed(littlevideomemory());
     int vmode = videomodeget();
     res640();
 
     // A record the kit cannot draw with is refused just as a missing file is; the
     // screen stays as res640 left it and the video mode is not restored.
     Font newfont;
-    if (!readfontfile("8x16.rk", &newfont)) startupfailed();
+    std::string fontproblem;
+    if (!findfont(fonts, &newfont, &fontproblem)) startupfailed(nofont(fontproblem));
     fontset(&newfont);
 
     int xc = maxx / 2, yc = maxy / 2, rx = 75, ry = 30, h = 50;
@@ -50,7 +88,7 @@ void function(const char* name, const Name* inf, double* percent, int n) {
     setview(x1 + w, y1 + w, x2 - w, y2 - w);
     diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, 0, n);
 
-    if (whichmouse() == 0) startupfailed();
+    if (whichmouse() == 0) startupfailed(nopointer());
     // The default shape takes only once the services run; the call before mouseenter
     // is kept as the original made it.
     mousecursordefault();

@@ -4,7 +4,10 @@
 //   script time per pull-out frame (the renderer's script time over a pull-out out and
 //   back, twelve frames, divided by twelve: the tones and the legend's redraw included);
 //   idle cost with the page open: the renderer's busy time, and the CPU time of all of
-//   Chromium's processes beside the same for a blank page.
+//   Chromium's processes beside the same for a blank page;
+//   on a phone (touch, 390 x 844): from a tap on a slice (the finger's pointerdown) to the
+//   pull-out's first frame put on the canvas, and to the browser's next animation frame
+//   after it, when that picture is on screen.
 //
 //   node bench/web_goals.mjs PAGE_DIR        (PAGE_DIR: the WebAssembly build's bin/)
 //
@@ -14,10 +17,12 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import { serve } from '../scripts/serve.mjs';
-import { findchromium, launch, loadplaywright, pagepoint, slicepoint } from '../tests/web/chart.mjs';
+import { cellmiddle, findchromium, launch, loadplaywright, pagepoint, slicepoint } from
+  '../tests/web/chart.mjs';
 
 const pagedir = process.argv[2];
 const loads = Number(process.env.LOADS ?? 10);
+const taps = Number(process.env.TAPS ?? 10);
 const idleseconds = Number(process.env.IDLE_SECONDS ?? 10);
 const chromium = findchromium();
 const playwright = await loadplaywright();
@@ -117,4 +122,48 @@ await page.goto('about:blank');
 await idle('a blank page');
 
 await browser.close();
+
+// Taps on a phone: each pulls the largest slice out, and a second tap sends it back.
+const phone = await launch(playwright, chromium, { viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+const touchpage = await phone.context.newPage();
+await touchpage.addInitScript(() => {
+  window.taps = [];
+  window.addEventListener('pointerdown', (e) => window.taps.push(e.timeStamp), true);
+  window.drawn = [];  // the animation frame after each picture put on the canvas
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const n = window.drawn.length;
+    window.drawn.push(null);
+    requestAnimationFrame(() => { window.drawn[n] = performance.now(); });
+    return put.apply(this, args);
+  };
+});
+await touchpage.goto(server.url);
+await touchpage.waitForFunction(() => window.piechart.log.some((e) => e.event === 'mouseenter'));
+await touchpage.waitForTimeout(300);
+const spot = await cellmiddle(touchpage, slicepoint(0));
+const toput = [], toscreen = [];
+for (let i = 0; i < taps; ++i) {
+  const since = await touchpage.evaluate(() => window.piechart.log.length);
+  await touchpage.touchscreen.tap(spot.x, spot.y);
+  await touchpage.waitForFunction((since) =>
+    window.piechart.log.slice(since).filter((e) => e.event === 'nosound').length > 0, since);
+  const [tap, put, screen] = await touchpage.evaluate((since) => {
+    const log = window.piechart.log;
+    const frame = log.findIndex((e, j) => j >= since && e.event.startsWith('frame '));
+    const shown = log.findIndex((e, j) => j > frame && e.event === 'show');
+    const puts = log.slice(0, shown + 1).filter((e) => e.event === 'show').length;
+    return [window.taps[window.taps.length - 1], log[shown].t, window.drawn[puts - 1]];
+  }, since);
+  toput.push(put - tap);
+  toscreen.push(screen - tap);
+  await touchpage.waitForTimeout(300);
+}
+const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
+console.log(`a tap to the pull-out's first frame: on the canvas, median ${median(toput).toFixed(1)} ms ` +
+  `(${Math.min(...toput).toFixed(1)} to ${Math.max(...toput).toFixed(1)}); on screen, median ` +
+  `${median(toscreen).toFixed(1)} ms (${Math.min(...toscreen).toFixed(1)} to ` +
+  `${Math.max(...toscreen).toFixed(1)}) (${taps} taps, out and back alike)`);
+await phone.close();
 server.close();

@@ -14,3 +14,14 @@ if(PIECHART_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(piechart_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Hardening, as Debian builds its packages: checked string and memory functions where the
+# compiler optimises (_FORTIFY_SOURCE needs it), a guard on stacks that hold arrays, and
+# relocations resolved at start and then made read-only. The sanitizers bring checks of
+# their own and do not mix with fortified functions; WebAssembly has neither stack guard
+# nor relocations of this kind.
+if(NOT PIECHART_SANITIZE AND NOT EMSCRIPTEN)
+  target_compile_options(piechart_options INTERFACE -fstack-protector-strong
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
+  target_link_options(piechart_options INTERFACE -Wl,-z,relro -Wl,-z,now)
+endif()

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Starts the chart from the folder its screen font is installed in: the program reads
-# 8x16.rk from its current directory. Paths are worked out from this script's own place,
-# so the installed tree can live under any prefix.
+# Starts the installed chart program, worked out from this script's own place so the
+# installed tree can live under any prefix. The program finds its screen font in the
+# installed data folder itself, so the caller's folder stays the current one and a data
+# file or a font named relative to it is found as given.
 here=$(dirname "$(readlink -f "$0")")
-cd "$here/../share/piechart" || exit 1
 exec "$here/../libexec/piechart/piechart" "$@"

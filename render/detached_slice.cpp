@@ -4,6 +4,7 @@
 
 #include "platform/kit/kit.h"
 #include "render/arc.h"
+#include "render/contained_fill.h"
 #include "render/geometry.h"
 
 namespace {
@@ -30,6 +31,15 @@ Slice slicegeometry(double ugol, double percent, int xc, int yc, int rx, int ry,
     return p;
 }
 
+// An arc of the slice; one under 5 degrees draws nothing, and the chord between its ends
+// closes the outline instead, so the fills stay in the slice.
+void closedarc(double n1, double n2, int rx, int ry, int xc, int yc, int c) {
+    myduga(n1, n2, rx, ry, xc, yc, c);
+    if (n1 < n2 && !pie::arcdraws(n1, n2))
+        pie::line(c, pie::toppointat(n1 * pie::pi, xc, yc, rx, ry),
+                  pie::toppointat(n2 * pie::pi, xc, yc, rx, ry));
+}
+
 // The visible edges of the slice in colour c. Run once in the scratch colour to hold the
 // fills and once in black over it: both runs take the same branches and compute the same
 // ends, so the black run covers every scratch pixel.
@@ -43,8 +53,8 @@ void partoutline(const Slice& p, int c) {
 
     // Side wall: the slice reaches past the leftmost point.
     if (S <= 1 && E >= 1) drwline(1, c, xc - rx, yc, xc - rx, yc + h);
-    if (S <= 1 && E >= 1) myduga(1.0, end, rx, ry, xc, yc + h, c);
-    if (S > 1 && E >= 1) myduga(S, end, rx, ry, xc, yc + h, c);
+    if (S <= 1 && E >= 1) closedarc(1.0, end, rx, ry, xc, yc + h, c);
+    if (S > 1 && E >= 1) closedarc(S, end, rx, ry, xc, yc + h, c);
     // Start face: lower edge, whole or only right of the end's vertical edge, where the
     // line from the bottom centre through the start's rim point crosses x = XB.
     if (S >= 1.5) drwline(1, c, xc, yc + h, ax, arim);
@@ -66,16 +76,23 @@ void partoutline(const Slice& p, int c) {
     if (0.5 <= E && E <= 1.5) drwline(1, c, xc, yc + h, bx, brim);
     if (0.5 <= E && E <= 2.00000001) drwline(1, c, bx, brim, bx, btop);
     // Top face, and the axis edge unless the slice covers the front-most point.
-    myduga(S, end, rx, ry, xc, yc, c);
+    closedarc(S, end, rx, ry, xc, yc, c);
     drwline(1, c, xc, yc, ax, atop);
     drwline(1, c, xc, yc, bx, btop);
     if (E < 1.5 || S > 1.5) drwline(1, c, xc, yc, xc, yc + h);
 }
 
 // One fill per face that can show; a seed on an outline or on a face already painted
-// paints nothing.
+// paints nothing. The seeds lie one pixel beside an edge, so where a face is thinner than
+// that (a slice under 5 degrees, a start or end face seen nearly edge-on) a seed can lie
+// outside the slice, and the outline of a slice whose start stands straight above its end
+// across the front is left open: a fill that would leave the slice's own box is not made.
 void partfills(const Slice& p, int color) {
     constexpr int border = pie::scratchfill;
+    const pie::Box box{p.xc - p.rx - 1, p.yc - p.ry - 1, p.xc + p.rx + 1, p.yc + p.ry + p.h + 1};
+    auto fill = [&box](int x, int y, int border, int color) {
+        pie::containedfill(x, y, border, color, box);
+    };
     const double S = p.S, E = p.E, a = p.a, b = p.b;
     const double XA = p.XA, YA = p.YA, XB = p.XB, YB = p.YB;
     const int xc = p.xc, yc = p.yc, rx = p.rx, ry = p.ry, h = p.h;
@@ -84,17 +101,24 @@ void partfills(const Slice& p, int color) {
     if (S == 1 && E == 2) {
         // Exactly the front half: its top face gets a seed of its own, one pixel below
         // the centre, before the common one.
-        fillarea(pie::trunc(((std::cos(a) + std::cos(b)) * rx / 2 + 2 * xc) / 2),
-                 pie::trunc((2 * yc - (std::sin(a) + std::sin(b)) * ry / 2) / 2 + 1), border,
-                 color);
+        fill(pie::trunc(((std::cos(a) + std::cos(b)) * rx / 2 + 2 * xc) / 2),
+             pie::trunc((2 * yc - (std::sin(a) + std::sin(b)) * ry / 2) / 2 + 1), border, color);
     }
-    fillarea(pie::trunc(((std::cos(a) + std::cos(m)) * rx / 2 + 2 * xc) / 2),
-             pie::trunc((2 * yc - (std::sin(a) + std::sin(m)) * ry / 2) / 2), border, color);
-    fillarea((S < 0.75 || S > 1.5) ? pie::trunc(XA - 1) : pie::trunc(XA + 1),
-             pie::trunc(YA + h / 2), border, color);
-    fillarea(E < 1.5 ? pie::trunc(XB + 1) : pie::trunc(XB - 1), pie::trunc(YB + h / 2), border,
+    const int tx = pie::trunc(((std::cos(a) + std::cos(m)) * rx / 2 + 2 * xc) / 2);
+    const int ty = pie::trunc((2 * yc - (std::sin(a) + std::sin(m)) * ry / 2) / 2);
+    if (getpoint(tx, ty) == border) {
+        // Near a whole turn the chord's middle comes back to the centre, on the outline
+        // (a lone slice's seed is the centre itself): the top face is seeded half way out
+        // along the middle angle instead, as a flat sector is.
+        fill(pie::trunc(rx * std::cos(m) / 2 + xc), pie::trunc(yc - ry * std::sin(m) / 2), border,
              color);
-    if (S < 1 && E > 1) fillarea(xc - rx + 1, yc + h / 2, border, color);
+    } else {
+        fill(tx, ty, border, color);
+    }
+    fill((S < 0.75 || S > 1.5) ? pie::trunc(XA - 1) : pie::trunc(XA + 1), pie::trunc(YA + h / 2),
+         border, color);
+    fill(E < 1.5 ? pie::trunc(XB + 1) : pie::trunc(XB - 1), pie::trunc(YB + h / 2), border, color);
+    if (S < 1 && E > 1) fill(xc - rx + 1, yc + h / 2, border, color);
 }
 
 }  // namespace

@@ -23,15 +23,30 @@ void endfaceedges(int color, double s, int xc, int yc, int rx, int ry, int h) {
 // seed would lie outside the pie and the fill would run over the whole view): its sliver
 // becomes part of the next slice's wall piece, as for a slice ending nearer the leftmost
 // point.
-void firstpass(double start, double end, int xc, int yc, int rx, int ry, int h, int color) {
+//
+// leftedge is the column of the wall piece's left end: the left silhouette, or the
+// vertical edge of the last slice that got a wall piece. A slice whose own edge falls in
+// that column has no column of wall between them (slices under about one degree): its
+// seed would lie in the piece before it and paint it over, so its sliver too is left to
+// the next slice's piece.
+void firstpass(double start, double end, int xc, int yc, int rx, int ry, int h, int color,
+               int* leftedge) {
     const double e = 2 * end;
     myfillsector(2 * start, e, rx, ry, xc, yc, color, pie::scratchfill);
     if (!(e > 1.045)) return;
-    if (pie::toppoint(end, xc, yc, rx, ry).x <= xc - rx) return;
+    const int column = pie::toppoint(end, xc, yc, rx, ry).x;
+    if (column <= *leftedge) return;
+    *leftedge = column;
     myduga(1.0, e, rx, ry, xc, yc + h, pie::scratchfill);
     pie::verticaledge(pie::scratchfill, end, xc, yc, rx, ry, h);
-    fillarea(pie::trunc(xc + rx * std::cos(e * pie::pi) - 1),
-             pie::trunc(yc - ry * std::sin(e * pie::pi) + h / 2), pie::scratchfill, color);
+    const int x = pie::trunc(xc + rx * std::cos(e * pie::pi) - 1);
+    const int y = pie::trunc(yc - ry * std::sin(e * pie::pi) + h / 2);
+    // A fill stops at its own colour. The seed of slice 0's wall lies in the start face's
+    // rectangle, already in that colour, once the slice ends beyond about 300 degrees (a
+    // lone slice always): the wall is then filled through the other scratch colour first,
+    // as a flat sector is, so the rectangle does not hold the fill back.
+    if (getpoint(x, y) == color) fillarea(x, y, pie::scratchfill, pie::scratchoutline);
+    fillarea(x, y, pie::scratchfill, color);
 }
 
 // Second pass for one slice: the top face with its final outline and, for a slice ending
@@ -49,10 +64,16 @@ void secondpass(double start, double end, int xc, int yc, int rx, int ry, int h,
 
 void diagrammawithoutpart1(const double* percent, int xc, int yc, int rx, int ry, int h,
                            const int* color, int coloroflines, int count) {
-    if (count == 0) return;
+    // A slice with share 0 has no width: it draws nothing, and the faces at the ends of the
+    // drawn part belong to the first and the last slice that has a share.
+    int first = 0, last = -1;
+    while (first < count && !(percent[first] > 0)) ++first;
+    for (int i = 0; i < count; ++i)
+        if (percent[i] > 0) last = i;
+    if (first == count) return;
     // The cut face at turn position 0 faces the viewer squarely; whatever the slices draw
     // over it covers it, and what they leave shows through the gap of missing slices.
-    drwfillbox(1, color[0], xc, yc, xc + rx, yc + h);
+    drwfillbox(1, color[first], xc, yc, xc + rx, yc + h);
     drwbox(1, coloroflines, xc, yc, xc + rx, yc + h);
 
     double s = 0.0;
@@ -60,8 +81,10 @@ void diagrammawithoutpart1(const double* percent, int xc, int yc, int rx, int ry
 
     if (2 * s >= 1) pie::leftsilhouette(pie::scratchfill, xc, yc, rx, h);
     double ugol = 0.0;
+    int leftedge = xc - rx;
     for (int i = 0; i < count; ++i) {
-        firstpass(ugol, percent[i] + ugol, xc, yc, rx, ry, h, color[i]);
+        if (percent[i] > 0)
+            firstpass(ugol, percent[i] + ugol, xc, yc, rx, ry, h, color[i], &leftedge);
         ugol = percent[i] + ugol;
     }
 
@@ -69,13 +92,14 @@ void diagrammawithoutpart1(const double* percent, int xc, int yc, int rx, int ry
     // cut face at the end of the drawn part turns towards the viewer.
     if (0.5 < 2 * s && 2 * s < 1.5) {
         endfaceedges(pie::scratchfill, s, xc, yc, rx, ry, h);
-        fillarea(xc - 1, yc + h / 2, pie::scratchfill, color[count - 1]);
+        fillarea(xc - 1, yc + h / 2, pie::scratchfill, color[last]);
         endfaceedges(coloroflines, s, xc, yc, rx, ry, h);
     }
 
     ugol = 0.0;
     for (int i = 0; i < count; ++i) {
-        secondpass(ugol, percent[i] + ugol, xc, yc, rx, ry, h, color[i], coloroflines);
+        if (percent[i] > 0)
+            secondpass(ugol, percent[i] + ugol, xc, yc, rx, ry, h, color[i], coloroflines);
         ugol = percent[i] + ugol;
     }
     if (2 * s >= 1) pie::leftsilhouette(coloroflines, xc, yc, rx, h);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "render/arc.h"
+#include "render/contained_fill.h"
 #include "render/geometry.h"
 
 namespace {
@@ -25,9 +26,24 @@ void myfillsector(double n1M_PI, double n2M_PI, int rx, int ry, int xc, int yc, 
     const pie::Point end = pie::toppointat(n2M_PI * pie::pi, xc, yc, rx, ry);
     outline(n1M_PI, n2M_PI, rx, ry, xc, yc, start, end, pie::scratchoutline);
     const double m = ((n1M_PI + n2M_PI) / 2) * pie::pi;
-    const int x = pie::trunc(rx * std::cos(m) / 2 + xc);
-    const int y = pie::trunc(yc - ry * std::sin(m) / 2);
-    fillarea(x, y, pie::scratchoutline, pie::scratchfill);
-    fillarea(x, y, pie::scratchoutline, color);
+    int x = pie::trunc(rx * std::cos(m) / 2 + xc);
+    int y = pie::trunc(yc - ry * std::sin(m) / 2);
+    bool fill = true;
+    if (n2M_PI - n1M_PI < 1.0 / 18) {
+        // Under 10 degrees the point half way out can lie on a radius or beyond it, and a
+        // fill from there paints a neighbour or runs over the view. The seed is taken where
+        // the sector is widest along its middle angle, well inside both radii and the
+        // chord; a sector too thin to hold such a pixel is all outline and is not filled.
+        fill = pie::wellinside(x, y, xc, yc, start.x, start.y, end.x, end.y);
+        for (int r = 19; r >= 2 && !fill; --r) {
+            x = pie::trunc(rx * std::cos(m) * r / 20 + xc);
+            y = pie::trunc(yc - ry * std::sin(m) * r / 20);
+            fill = pie::wellinside(x, y, xc, yc, start.x, start.y, end.x, end.y);
+        }
+    }
+    if (fill) {
+        fillarea(x, y, pie::scratchoutline, pie::scratchfill);
+        fillarea(x, y, pie::scratchoutline, color);
+    }
     outline(n1M_PI, n2M_PI, rx, ry, xc, yc, start, end, coloroflines);
 }

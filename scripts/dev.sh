@@ -14,12 +14,19 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 web=${WEB_BUILD_DIR:-$root/build-web}
 
-packages=(
+# What building and running the programs needs.
+run_packages=(
   g++ cmake ninja-build pkg-config
+  libpng-dev zlib1g-dev libsdl2-dev libgif-dev libcli11-dev libcsv-dev nlohmann-json3-dev
+  console-setup-linux scdoc
+)
+# What the tests, benchmarks and CI's checks need besides: GoogleTest and Google
+# Benchmark (with Cairo for its peer), a virtual X server with xdotool, xwd and ImageMagick
+# for the desktop tests and a small window manager for fullscreen, man for the installed
+# pages, valgrind, clang for the sanitizers and fuzzers, clang-format, and cpack's tools.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
-  libpng-dev zlib1g-dev libsdl2-dev
-  console-setup-linux
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps imagemagick evilwm man-db
   valgrind clang libclang-rt-14-dev clang-format
   dpkg-dev file
 )
@@ -42,6 +49,7 @@ setup() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
+# run and web build the programs alone; test turns the tests and benchmarks back on.
 configure() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
@@ -78,20 +86,20 @@ npm_install() {
 
 case "${1:-}" in
   run)
-    setup "${packages[@]}"
-    configure_and_build
+    setup "${run_packages[@]}"
+    configure_and_build -DPIECHART_BUILD_TESTS=OFF -DPIECHART_BUILD_BENCH=OFF
     cd "$build/bin"
     exec ./piechart
     ;;
   web)
-    setup "${packages[@]}" "${web_packages[@]}"
-    configure
+    setup "${run_packages[@]}" "${web_packages[@]}"
+    configure -DPIECHART_BUILD_TESTS=OFF -DPIECHART_BUILD_BENCH=OFF
     build_web
     exec node "$root/scripts/serve.mjs" "$web/bin" "${PORT:-8640}"
     ;;
   test)
-    setup "${packages[@]}" "${web_packages[@]}"
-    configure_and_build
+    setup "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+    configure_and_build -DPIECHART_BUILD_TESTS=ON -DPIECHART_BUILD_BENCH=ON
     build_web
     npm_install
     PIECHART_WEB_TEST_REQUIRED=1 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

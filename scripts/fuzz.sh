@@ -4,7 +4,7 @@
 # its checks; the input that did it is kept in the build folder's artifacts/ (add it to
 # fuzz/corpus/<target> once the fault is fixed).
 #
-#   scripts/fuzz.sh [TARGET...]     psf, font_file (default: both)
+#   scripts/fuzz.sh [TARGET...]     psf, font_file, datafile, values (default: the first two)
 #
 # FUZZ_SECONDS (default 60) is each target's time; FUZZ_BUILD_DIR (default build-fuzz/)
 # the build folder; CXX_FOR_FUZZ (default clang++) the compiler.

@@ -3,15 +3,18 @@
 // command line, 1 otherwise) and leaves no output file behind: the record is written beside the
 // output under a temporary name and renamed into place only once it is complete. An output
 // that exists and is not a regular file is refused, and a font is read only up to a bound
-// far above any console font's size.
+// far above any console font's size. Its command line keeps the programs' conventions
+// (--help, --version, a usage error in one line with status 2).
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,30 +64,71 @@ bool writerecord(const std::string& path, const Font& font, std::string& reason)
     return true;
 }
 
+constexpr int statususage = 2;
+constexpr char usage[] = "psf2rk INPUT.psf[.gz] OUTPUT.rk";
+
+// INPUT and OUTPUT, or the status to end with at once.
+std::optional<int> parsecommandline(int argc, char** argv, std::string* input,
+                                    std::string* output) {
+    CLI::App app(
+        "Makes piechart's screen font record (8x16.rk) from an 8 x 16 Linux console\n"
+        "font (PSF1 or PSF2, gzip-compressed or not), its glyphs in code page 866\n"
+        "order. Exit status: 0 when the record is written, 1 when the font cannot\n"
+        "be read or converted or the record cannot be written, 2 for bad arguments.\n"
+        "See psf2rk(1).",
+        "psf2rk");
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.set_version_flag("--version", std::string("psf2rk ") + PIECHART_VERSION,
+                         "Print the name and version and exit");
+    app.get_formatter()->column_width(24);
+    const CLI::Validator nonempty(
+        [](const std::string& value) { return value.empty() ? "must not be empty" : ""; }, "");
+    app.add_option("INPUT", *input, "The console font to read")
+        ->required()
+        ->type_name("")
+        ->check(nonempty);
+    app.add_option("OUTPUT", *output, "The font record to write")
+        ->required()
+        ->type_name("")
+        ->check(nonempty);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        const std::vector<std::string> extras = app.remaining();
+        const std::string what = extras.empty() ? error.what()
+                                 : extras.front().starts_with("-")
+                                     ? "unknown option " + extras.front()
+                                     : "unexpected argument " + extras.front();
+        std::fprintf(stderr, "psf2rk: %s (usage: %s)\n", what.c_str(), usage);
+        return statususage;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: psf2rk INPUT.psf[.gz] OUTPUT.rk\n");
-        return 2;
-    }
+    std::string input, output;
+    if (const auto status = parsecommandline(argc, argv, &input, &output)) return *status;
     std::vector<std::uint8_t> bytes;
     std::string reason;
-    const int fd = ::open(argv[1], O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        std::fprintf(stderr, "psf2rk: %s: cannot open: %s\n", argv[1], std::strerror(errno));
+        std::fprintf(stderr, "psf2rk: %s: cannot open: %s\n", input.c_str(), std::strerror(errno));
         return 1;
     }
     if (!readpsffile(fd, bytes, reason)) {
-        std::fprintf(stderr, "psf2rk: %s: %s\n", argv[1], reason.c_str());
+        std::fprintf(stderr, "psf2rk: %s: %s\n", input.c_str(), reason.c_str());
         return 1;
     }
     const PsfConversion conversion = convertpsf(bytes);
     if (!conversion.ok) {
-        std::fprintf(stderr, "psf2rk: %s: %s\n", argv[1], conversion.reason.c_str());
+        std::fprintf(stderr, "psf2rk: %s: %s\n", input.c_str(), conversion.reason.c_str());
         return 1;
     }
-    if (!writerecord(argv[2], conversion.font, reason)) {
+    if (!writerecord(output, conversion.font, reason)) {
         std::fprintf(stderr, "psf2rk: %s\n", reason.c_str());
         return 1;
     }

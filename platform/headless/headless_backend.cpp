@@ -10,8 +10,43 @@
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 
+namespace {
+
+constexpr long frameheldms = 40;  // as long as the desktop shows each pull-out frame
+constexpr long pollms = 10;       // a poll with nothing new: one GIF tick
+
+bool marksgif(const ScriptCommand& command) {
+    return command.kind == ScriptCommand::Kind::gif;
+}
+
+}  // namespace
+
+// With gif commands in the script the recording waits for the first of them; without any
+// it covers the whole run.
 HeadlessBackend::HeadlessBackend(HeadlessOptions options, std::vector<ScriptCommand> script)
-    : options_(std::move(options)), script_(std::move(script)) {}
+    : options_(std::move(options)), script_(std::move(script)) {
+    if (options_.gifpath.empty()) return;
+    gif_ = std::make_unique<GifRecorder>(options_.gifpath);
+    recording_ = std::none_of(script_.begin(), script_.end(), marksgif);
+}
+
+// The screen as the program left it, for the GIF.
+void HeadlessBackend::record() {
+    if (recording_ && !gif_->picture(kit::screen(), clock_))
+        fail(statuswritefailed, gif_->problem());
+}
+
+void HeadlessBackend::togglegif() {
+    if (!gif_) return;
+    if (recording_ && !gif_->stop(clock_)) fail(statuswritefailed, gif_->problem());
+    recording_ = !recording_;
+    record();
+}
+
+void HeadlessBackend::wait(int ms) {
+    note("delay " + std::to_string(ms));
+    clock_ += std::max(ms, 0);
+}
 
 void HeadlessBackend::note(const std::string& line) {
     if (!options_.log) return;
@@ -39,6 +74,8 @@ void HeadlessBackend::fail(int status, const std::string& message) {
 // call and the next N - 1 return, and the script goes on after them.
 void HeadlessBackend::pollpointer() {
     ++calls_;
+    clock_ += pollms;
+    record();  // what the program drew since the last poll
     if (held_ > 0) {
         --held_;
         return;
@@ -51,10 +88,11 @@ void HeadlessBackend::pollpointer() {
         const ScriptCommand& command = script_[next_++];
         if (command.kind == ScriptCommand::Kind::polls) {
             held_ = command.a - 1;
-            return;
+            break;
         }
         run(command);
     }
+    record();  // what the commands changed, a moved pointer, shows from now on
 }
 
 void HeadlessBackend::run(const ScriptCommand& command) {
@@ -81,6 +119,9 @@ void HeadlessBackend::run(const ScriptCommand& command) {
             }
             break;
         }
+        case Kind::gif:
+            togglegif();
+            break;
         case Kind::polls:
             break;
     }
@@ -107,6 +148,8 @@ void HeadlessBackend::frame() {
         note("frame " + std::to_string(frames_) + " shows colour " + std::to_string(c) + " at " +
              std::to_string(i % kit::screenwidth) + " " + std::to_string(i / kit::screenwidth));
     }
+    record();
+    clock_ += frameheldms;
     if (options_.framesdir.empty()) return;
     char name[16];
     std::snprintf(name, sizeof name, "%04d.png", frames_);
@@ -117,11 +160,22 @@ void HeadlessBackend::frame() {
     }
 }
 
+// A GIF that cannot be finished turns the run's status into a failed write.
 void HeadlessBackend::exiting(int status) {
-    note("exit " + std::to_string(status));
-    if (!options_.log) return;
-    std::FILE* log = std::exchange(options_.log, nullptr);
-    if (std::fclose(log) != 0) {
-        fail(statuswritefailed, "cannot write " + options_.logpath + ": " + std::strerror(errno));
+    if (exiting_) return;
+    exiting_ = true;
+    if (gif_ && status != statuswritefailed && !gif_->finish(clock_)) {
+        std::fprintf(stderr, "piechart-headless: %s\n", gif_->problem().c_str());
+        status = statuswritefailed;
     }
+    gif_.reset();
+    note("exit " + std::to_string(status));
+    if (options_.log) {
+        std::FILE* log = std::exchange(options_.log, nullptr);
+        if (std::fclose(log) != 0) {
+            fail(statuswritefailed,
+                 "cannot write " + options_.logpath + ": " + std::strerror(errno));
+        }
+    }
+    if (status == statuswritefailed) std::exit(status);
 }

@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/headless/gif_recorder.h"
 #include "platform/headless/script.h"
 #include "platform/kit/backend.h"
 
@@ -18,6 +20,7 @@ struct HeadlessOptions {
     std::string framesdir;     // --frames DIR, empty: frames are not kept
     std::FILE* log = nullptr;  // --log FILE, nullptr: no log
     std::string logpath;       // its name, for the message when it cannot be written
+    std::string gifpath;       // --gif FILE, empty: no animation kept
     bool blockmemory = true;   // --no-block-memory clears it: every block request fails
     std::vector<int> without;  // --frames-without C,C...: colours each frame is checked for
 };
@@ -29,6 +32,8 @@ class HeadlessBackend : public kit::Backend {
     int adapter() override { return options_.adapter ? 1 : 0; }
     int videomemorykb() override { return options_.adapter ? options_.videomemorykb : 0; }
     bool pointerdriver() override { return options_.mouse; }
+    const char* adapterproblem() override { return "--adapter none was given"; }
+    const char* pointerproblem() override { return "--no-mouse was given"; }
 
     void graphicsmode() override { note("res640"); }
     void setmode(int mode) override { note("videomodeset " + std::to_string(mode)); }
@@ -41,7 +46,7 @@ class HeadlessBackend : public kit::Backend {
 
     void toneon(int hz) override { note("sound " + std::to_string(hz)); }
     void toneoff() override { note("nosound"); }
-    void wait(int ms) override { note("delay " + std::to_string(ms)); }
+    void wait(int ms) override;
 
     void* blockmemory(std::size_t bytes) override {
         return options_.blockmemory ? Backend::blockmemory(bytes) : nullptr;
@@ -55,6 +60,8 @@ class HeadlessBackend : public kit::Backend {
     [[noreturn]] void logfailed(int error);
     void run(const ScriptCommand& command);
     [[noreturn]] void fail(int status, const std::string& message);
+    void record();
+    void togglegif();
 
     HeadlessOptions options_;
     std::vector<ScriptCommand> script_;
@@ -63,9 +70,16 @@ class HeadlessBackend : public kit::Backend {
     long calls_ = 0;        // mousestatus calls so far
     int frames_ = 0;
     std::deque<int> keys_;
+
+    // The run's own clock, for the GIF's delays: nothing waits, but a frame is held as long
+    // as on the desktop, a delay as long as it asks, and a poll one GIF tick.
+    long clock_ = 0;
+    std::unique_ptr<GifRecorder> gif_;
+    bool recording_ = false;
+    bool exiting_ = false;
 };
 
 // Exit statuses of the runner's own, beside the program's 0 and 1.
 inline constexpr int statusbadscript = 2;    // malformed script or arguments
 inline constexpr int statusranout = 3;       // the script ran out while the program polls
-inline constexpr int statuswritefailed = 4;  // a shot, frame or log could not be written
+inline constexpr int statuswritefailed = 4;  // a shot, frame, the GIF or the log failed

@@ -51,6 +51,10 @@ bool parseline(const std::vector<std::string>& w, ScriptCommand* c, std::string*
         c->kind = Kind::polls;
         return number(1, 1, big, &c->a);
     }
+    if (verb == "gif" && args == 0) {
+        c->kind = Kind::gif;
+        return true;
+    }
     if (verb == "shot" && args == 1) {
         c->kind = Kind::shot;
         c->file = w[1];

@@ -6,13 +6,14 @@
 //   key CODE       a key code (0..255) waits for kbhit/getch
 //   polls N        this mousestatus call and the next N - 1 return the state as it stands
 //   shot FILE      the screen as it stands, as an indexed PNG
+//   gif            the --gif recording starts here, or stops if it runs
 #pragma once
 
 #include <string>
 #include <vector>
 
 struct ScriptCommand {
-    enum class Kind { move, press, release, key, polls, shot };
+    enum class Kind { move, press, release, key, polls, shot, gif };
     Kind kind = Kind::release;
     int a = 0, b = 0;  // move: x, y; press: bits; key: code; polls: count
     std::string file;  // shot

@@ -18,6 +18,10 @@ class Backend {
     virtual int videomemorykb() { return 1024; }   // whichmem
     virtual bool pointerdriver() { return true; }  // whichmouse
     virtual int currentmode() { return 3; }        // videomodeget: DOS starts in text mode 3
+    // Why adapter() gave 0 or pointerdriver() false, in the backend's own words, for the
+    // line the program prints when its start-up check fails; "" when it has none to add.
+    virtual const char* adapterproblem() { return ""; }
+    virtual const char* pointerproblem() { return ""; }
 
     // res640 has switched to the graphics mode (the kit has cleared its screen).
     virtual void graphicsmode() {}
@@ -43,6 +47,8 @@ class Backend {
     // Memory for a screen block (blockalloc): the machine's heap, unless a backend has
     // none to give and answers nullptr.
     virtual void* blockmemory(std::size_t bytes) { return std::malloc(bytes); }
+    // Gives back what blockmemory gave (never nullptr).
+    virtual void releaseblock(void* block) { std::free(block); }
 
     // One animation frame is complete (showframe).
     virtual void frame() {}

@@ -12,7 +12,7 @@ void* blockalloc(std::size_t bytes) {
 }
 
 void blockfree(void* block) {
-    std::free(block);
+    if (block != nullptr) machine.backend->releaseblock(block);
 }
 
 void blkget(int x1, int y1, int x2, int y2, RasterBlock* block) {

@@ -104,3 +104,8 @@ void showframe();
 
 // Ends the program with this exit status, telling the backend first.
 [[noreturn]] void exitprogram(int status);
+
+// Why whichvga or whichmouse gave 0, as the backend tells it ("" when it tells nothing):
+// the DOS library had no words for it, a desktop has (no display, the window refused).
+const char* whyvga();
+const char* whymouse();

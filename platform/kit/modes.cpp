@@ -13,6 +13,10 @@ int whichmem() {
     return machine.backend->adapter() == 0 ? 0 : machine.backend->videomemorykb();
 }
 
+const char* whyvga() {
+    return machine.backend->adapterproblem();
+}
+
 int videomodeget() {
     return machine.backend->currentmode();
 }

@@ -79,6 +79,10 @@ int whichmouse() {
     return machine.backend->pointerdriver() ? 1 : 0;
 }
 
+const char* whymouse() {
+    return machine.backend->pointerproblem();
+}
+
 // Starting the driver again takes a shown pointer off the screen first, so its image
 // does not stay behind in the picture.
 void mouseenter() {

@@ -8,6 +8,9 @@
 // Esc, so from the quit on the machine reports Esc waiting and a button held: the hold of
 // a pull-out ends at its next poll, and the event loop's next pass reads the Esc first.
 // Waits stop holding, so whatever drawing is left runs through at once.
+//
+// The window's own keys (F11 and Alt+Enter for fullscreen, Ctrl+F5 for a screenshot) are
+// taken here and never reach the program's keyboard.
 #include "platform/sdl/desktop_backend.h"
 
 #include <SDL.h>
@@ -15,9 +18,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
+#include <string>
 
 #include "platform/kit/kit_state.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/square_wave.h"
 
 namespace {
@@ -78,21 +84,57 @@ int buttonbit(Uint8 button) {
     }
 }
 
+constexpr const char* blinddrivers[] = {"offscreen", "dummy", "evdev"};
+
+bool blind(const char* driver) {
+    for (const char* b : blinddrivers)
+        if (SDL_strcasecmp(driver, b) == 0) return true;
+    return false;
+}
+
+// Without XDG_RUNTIME_DIR no Wayland compositor can be reached, and trying one only makes
+// the Wayland library print a misleading line of its own: try every other driver that
+// shows something, so that SDL's reason for finding none is the display's.
+void skipunreachablewayland() {
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr || SDL_getenv("XDG_RUNTIME_DIR") != nullptr)
+        return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (SDL_strcasecmp(driver, "wayland") == 0 || blind(driver)) continue;
+        drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// The window's own keys; none of them reaches the program.
+enum class WindowKey { none, fullscreen, screenshot };
+WindowKey windowkey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const Uint16 mod = key.keysym.mod;
+    if (sym == SDLK_F11) return WindowKey::fullscreen;
+    if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0)
+        return WindowKey::fullscreen;
+    if (sym == SDLK_F5 && (mod & KMOD_CTRL) != 0) return WindowKey::screenshot;
+    return WindowKey::none;
+}
+
 // Without any display SDL falls back on video drivers that draw into memory only: that is
 // no adapter, unless someone asked for one of them by name (SDL_VIDEODRIVER).
 bool showsanything(const char* driver) {
     if (driver == nullptr) return false;
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && SDL_strcasecmp(asked, driver) == 0) return true;
-    for (const char* blind : {"offscreen", "dummy", "evdev"})
-        if (SDL_strcasecmp(driver, blind) == 0) return false;
-    return true;
+    return !blind(driver);
 }
 
 }  // namespace
 
 struct DesktopBackend::State {
-    int adapter = -1;  // not yet asked
+    DesktopSettings settings;
+    int adapter = -1;                 // not yet asked
+    std::string problem;              // why there is no adapter
+    int minwidth = 0, minheight = 0;  // the window is never smaller (the picture at scale 1)
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -104,6 +146,7 @@ struct DesktopBackend::State {
     bool stale = false;
     bool damaged = false;
     Uint64 shownat = 0;
+    int shownwidth = 0, shownheight = 0;  // the renderer's size at the last picture
 
     bool pointer = false;  // the pointer services run
     int x = 0, y = 0;      // where the events put the pointer, in screen pixels
@@ -113,13 +156,18 @@ struct DesktopBackend::State {
     std::deque<int> keys;
     bool quitting = false;
 
-    bool sound = false;  // the sound subsystem is up
+    bool sound = false;     // the sound subsystem is up
+    bool nodevice = false;  // no sound device would open: the tone stays silent from then on
     SDL_AudioDeviceID audio = 0;
     Tone tone;
     Uint64 silentsince = 0;  // when the last tone stopped
 
-    void openwindow();
+    bool openadapter();
+    bool openwindow();
     void closewindow();
+    void fitpicture();
+    void togglefullscreen();
+    void screenshot();
     void opensound();
     void closesound();
     void settlesound();
@@ -139,31 +187,58 @@ struct DesktopBackend::State {
 
 // ---- The window -----------------------------------------------------------------------
 
-void DesktopBackend::State::openwindow() {
+// The window, its renderer and its texture, made when the adapter is asked for and shown
+// when the graphics mode is set: one that cannot be made is no adapter.
+bool DesktopBackend::State::openwindow() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     constexpr int w = kit::screenwidth, h = kit::screenheight;
-    int scale = 1;
+    int scale = settings.scale > 0 ? settings.scale : 2;
+    int width = w, height = h;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * w && usable.h >= 2 * h)
-        scale = 2;
-    window =
-        SDL_CreateWindow(windowtitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * w,
-                         scale * h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window == nullptr) return;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        while (scale > 1 && (usable.w < scale * w || usable.h < scale * h)) --scale;
+        // A desktop smaller than the picture: the window fits it, the picture shrunk to
+        // the window's shape.
+        if (usable.w < w || usable.h < h) {
+            const double shrink =
+                std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
+            width = std::max(1, static_cast<int>(w * shrink));
+            height = std::max(1, static_cast<int>(h * shrink));
+            scale = 1;
+        }
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    window = SDL_CreateWindow(windowtitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              scale * width, scale * height, flags);
+    if (window == nullptr) {
+        problem = std::string("SDL cannot make the window: ") + SDL_GetError();
+        return false;
+    }
+    minwidth = width;
+    minheight = height;
+    int iconw = 0, iconh = 0;
+    std::string icon = windowiconrgba(&iconw, &iconh);
+    if (SDL_Surface* surface =
+            icon.empty() ? nullptr
+                         : SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), iconw, iconh, 32,
+                                                              4 * iconw, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
-        closewindow();
-        return;
+        problem = std::string("SDL cannot make a renderer for the window: ") + SDL_GetError();
+        return false;
     }
     SDL_RenderSetLogicalSize(renderer, w, h);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    fitpicture();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);  // the letterbox bars
     texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (texture == nullptr) {
-        closewindow();
-        return;
+        problem = std::string("SDL cannot make the window's texture: ") + SDL_GetError();
+        return false;
     }
     SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
     const auto& palette = kit::palette();
@@ -177,6 +252,36 @@ void DesktopBackend::State::openwindow() {
         refreshms = static_cast<Uint32>((1000 + mode.refresh_rate - 1) / mode.refresh_rate);
     SDL_ShowCursor(SDL_DISABLE);  // the kit draws its own pointer into the screen
     stale = damaged = true;
+    return true;
+}
+
+// The picture is scaled by a whole number and letterboxed, in a window or fullscreen; only
+// a window smaller than the picture (a desktop smaller than 640 x 480, or a window manager
+// that forces the size) shrinks it by what fits, so that nothing of it is cut off.
+void DesktopBackend::State::fitpicture() {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
+    const bool fits = width >= kit::screenwidth && height >= kit::screenheight;
+    SDL_RenderSetIntegerScale(renderer, fits ? SDL_TRUE : SDL_FALSE);
+}
+
+void DesktopBackend::State::togglefullscreen() {
+    if (window == nullptr) return;
+    const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    fitpicture();
+    damaged = true;
+}
+
+// The picture as the program has drawn it, pointer included: the kit's screen, not the
+// window's scaled copy.
+void DesktopBackend::State::screenshot() {
+    std::string saved, why;
+    if (savescreenshot(picturesfolder(), &saved, &why))
+        std::printf("piechart: saved the screen as %s\n", saved.c_str());
+    else
+        std::fprintf(stderr, "piechart: %s\n", why.c_str());
+    std::fflush(stdout);
 }
 
 void DesktopBackend::State::closewindow() {
@@ -232,12 +337,21 @@ void DesktopBackend::State::paint() {
     SDL_RenderPresent(renderer);
     shownat = SDL_GetTicks64();
     stale = damaged = false;
+    // A GL drawable may take its new size only at the present after a resize: the first
+    // picture at a new size is shown once more, so that it is placed for that size.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    if (width != shownwidth || height != shownheight) damaged = true;
+    shownwidth = width;
+    shownheight = height;
 }
 
 // ---- The tone ---------------------------------------------------------------------------
 
+// A device that will not open is not asked again: the sound library may complain on
+// every attempt.
 void DesktopBackend::State::opensound() {
-    if (!sound || audio != 0) return;
+    if (!sound || audio != 0 || nodevice) return;
     SDL_AudioSpec want{};
     want.freq = tonerate;
     want.format = AUDIO_S16SYS;
@@ -247,7 +361,10 @@ void DesktopBackend::State::opensound() {
     want.userdata = &tone;
     SDL_AudioSpec have{};
     audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (audio == 0) return;  // no device: the tone is silent
+    if (audio == 0) {
+        nodevice = true;
+        return;
+    }
     tone.wave.rate = have.freq;
     SDL_PauseAudioDevice(audio, 0);
 }
@@ -285,6 +402,9 @@ DesktopBackend::State::Took DesktopBackend::State::take(const SDL_Event& event) 
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    fitpicture();
+                    damaged = true;
+                    return Took::nothing;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     damaged = true;
@@ -312,6 +432,12 @@ DesktopBackend::State::Took DesktopBackend::State::take(const SDL_Event& event) 
             return Took::button;
         }
         case SDL_KEYDOWN:
+            if (const WindowKey own = windowkey(event.key); own != WindowKey::none) {
+                if (event.key.repeat != 0) return Took::nothing;
+                if (own == WindowKey::fullscreen) togglefullscreen();
+                if (own == WindowKey::screenshot) screenshot();
+                return Took::nothing;
+            }
             if (const int code = controlcode(event.key.keysym.sym); code != 0 && !quitting) {
                 keys.push_back(code);
                 return Took::input;
@@ -371,29 +497,59 @@ void DesktopBackend::State::hold(int ms) {
 
 // ---- The machine ------------------------------------------------------------------------
 
-DesktopBackend::DesktopBackend() : state(std::make_unique<State>()) {}
+DesktopBackend::DesktopBackend(DesktopSettings settings) : state(std::make_unique<State>()) {
+    state->settings = settings;
+}
 
 DesktopBackend::~DesktopBackend() {
     exiting(0);
 }
 
 int DesktopBackend::adapter() {
-    if (state->adapter < 0) {
-        // A chart viewer, not a game: let the screensaver come and keep the compositor.
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        state->adapter = SDL_Init(SDL_INIT_VIDEO) == 0 ? 1 : 0;
-        if (state->adapter == 1 && !showsanything(SDL_GetCurrentVideoDriver())) {
-            SDL_Quit();
-            state->adapter = 0;
-        }
-    }
+    if (state->adapter < 0) state->adapter = state->openadapter() ? 1 : 0;
     return state->adapter;
+}
+
+const char* DesktopBackend::adapterproblem() {
+    return state->problem.c_str();
+}
+
+bool DesktopBackend::State::openadapter() {
+    // A chart viewer, not a game: let the screensaver come and keep the compositor.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    skipunreachablewayland();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        problem = std::string("SDL found none (") + SDL_GetError() +
+                  "); start it on a desktop, with DISPLAY or WAYLAND_DISPLAY set";
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!showsanything(driver)) {
+        problem = std::string("SDL found only its '") + (driver ? driver : "") +
+                  "' video driver, which shows nothing; start it on a desktop, with DISPLAY "
+                  "or WAYLAND_DISPLAY set";
+        SDL_Quit();
+        return false;
+    }
+    if (!openwindow()) {
+        closewindow();
+        SDL_Quit();
+        return false;
+    }
+    return true;
 }
 
 void DesktopBackend::graphicsmode() {
     if (adapter() == 0) return;
-    if (state->window == nullptr) state->openwindow();
+    if (state->window == nullptr && !state->openwindow()) state->closewindow();
+    if (state->window != nullptr) {
+        SDL_ShowWindow(state->window);
+        SDL_SetWindowMinimumSize(state->window, state->minwidth, state->minheight);
+        // Fullscreen once the window is shown, the way F11 makes it: a window made
+        // fullscreen before it is shown keeps the picture placed for its first size.
+        if (state->settings.fullscreen) state->togglefullscreen();
+    }
     if (!state->sound) state->sound = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;  // else silent
 }
 

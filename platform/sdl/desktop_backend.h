@@ -7,14 +7,21 @@
 
 #include "platform/kit/backend.h"
 
+// What the command line may choose about the window.
+struct DesktopSettings {
+    bool fullscreen = false;  // start in fullscreen
+    int scale = 0;            // the window N times the picture; 0: 2 when it fits, else 1
+};
+
 class DesktopBackend final : public kit::Backend {
   public:
-    DesktopBackend();
+    explicit DesktopBackend(DesktopSettings settings = {});
     ~DesktopBackend() override;
     DesktopBackend(const DesktopBackend&) = delete;
     DesktopBackend& operator=(const DesktopBackend&) = delete;
 
-    int adapter() override;  // 0 when SDL can open no display
+    int adapter() override;  // 0 when SDL can open no display or make no window
+    const char* adapterproblem() override;
     int videomemorykb() override { return 1024; }
     bool pointerdriver() override { return true; }
     int currentmode() override { return 3; }

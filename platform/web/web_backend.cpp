@@ -2,6 +2,10 @@
 // poll with nothing new since the last one shows the screen and sleeps until the next
 // input event (or a second), so an open page costs next to nothing. Input comes in
 // through the canvas's event callbacks while the program sleeps; a poll reports it.
+//
+// A finger on a touch screen is the pointer with its button: it puts the pointer where it
+// lands, and the button goes down a poll later, so the program sees the pointer resting
+// on the slice (and names it in the bar) before the press, as it would with a mouse.
 #include "platform/web/web_backend.h"
 
 #include <emscripten/emscripten.h>
@@ -19,7 +23,9 @@
 
 // The browser side, in web_backend.js.
 extern "C" {
-void piechart_attach(const char* canvas, const std::uint32_t* rgba);
+// touches: what the page's touch events go to (piechart_touch, with it as the first
+// argument).
+void piechart_attach(const char* canvas, const std::uint32_t* rgba, void* touches);
 // The canvas's place and shown size on the page, in CSS pixels (fractions kept).
 void piechart_canvasbox(double* box);
 void piechart_show();
@@ -66,6 +72,11 @@ int buttonbit(unsigned short button) {
 
 }  // namespace
 
+// The page's touch events: what is 0 for a finger put down, 1 for one moved and 2 for one
+// lifted (or taken by the browser), at a place in the window in CSS pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void piechart_touch(void* touches, int what, double clientx,
+                                                    double clienty);
+
 struct WebBackend::State {
     std::string canvas;
     std::vector<std::uint32_t> rgba =
@@ -76,8 +87,10 @@ struct WebBackend::State {
     bool pointer = false;  // the pointer services run
     int x = 0, y = 0;      // where the events put the pointer, in screen pixels
     int reportedx = 0, reportedy = 0;
-    int held = 0;     // buttons down now
-    int pressed = 0;  // buttons that went down since the last report
+    int held = 0;            // buttons down now
+    int pressed = 0;         // buttons that went down since the last report
+    bool finger = false;     // a finger is on the canvas
+    bool fingerdue = false;  // its press waits for a poll that has reported its place
     std::deque<int> keys;
     bool fresh = false;  // input came in since the last poll
     int frames = 0;
@@ -92,6 +105,10 @@ struct WebBackend::State {
     void buttonup(int bit);
     void key(int code);
     void arrived();
+    // A finger's place comes as a mouse's does; its press is reported a poll after it.
+    void fingerdown(double clientx, double clienty);
+    void fingermove(double clientx, double clienty);
+    void fingerup();
 };
 
 void WebBackend::State::show() {
@@ -137,6 +154,30 @@ void WebBackend::State::arrived() {
     piechart_wake();
 }
 
+// Only one finger is the pointer: the page hands on the first finger down, and a second
+// one that comes through all the same is let be.
+void WebBackend::State::fingerdown(double clientx, double clienty) {
+    if (finger) return;
+    finger = true;
+    fingerdue = true;
+    moveto(clientx, clienty);
+}
+
+void WebBackend::State::fingermove(double clientx, double clienty) {
+    if (finger) moveto(clientx, clienty);
+}
+
+// A finger lifted before its press was reported still gives the press, for one poll.
+void WebBackend::State::fingerup() {
+    if (!finger) return;
+    finger = false;
+    if (fingerdue) {
+        arrived();
+    } else {
+        buttonup(1);
+    }
+}
+
 void WebBackend::State::listen() {
     const char* target = canvas.c_str();
     emscripten_set_mousemove_callback(
@@ -169,6 +210,21 @@ void WebBackend::State::listen() {
         });
 }
 
+extern "C" void piechart_touch(void* touches, int what, double clientx, double clienty) {
+    auto& s = *static_cast<WebBackend::State*>(touches);
+    switch (what) {
+        case 0:
+            s.fingerdown(clientx, clienty);
+            break;
+        case 1:
+            s.fingermove(clientx, clienty);
+            break;
+        default:
+            s.fingerup();
+            break;
+    }
+}
+
 WebBackend::WebBackend(const char* canvas) : state(std::make_unique<State>()) {
     state->canvas = canvas;
     const auto& palette = kit::palette();
@@ -184,7 +240,7 @@ WebBackend::~WebBackend() = default;
 void WebBackend::graphicsmode() {
     state->note("res640");
     if (state->attached) return;
-    piechart_attach(state->canvas.c_str(), state->rgba.data());
+    piechart_attach(state->canvas.c_str(), state->rgba.data(), state.get());
     state->listen();
     state->attached = true;
 }
@@ -221,6 +277,14 @@ void WebBackend::pollpointer() {
         }
         kit::pointerbuttons(s.held | s.pressed);
         s.pressed = 0;
+        // The finger's place is reported now; its press goes to the next poll, which
+        // does not wait for it.
+        if (s.fingerdue) {
+            s.fingerdue = false;
+            s.pressed |= 1;
+            if (s.finger) s.held |= 1;
+            s.fresh = true;
+        }
     }
     s.show();
 }

@@ -21,10 +21,11 @@ mergeInto(LibraryManager.library, {
     },
     unlock: null,      // the listener that makes it
     wake: null,        // ends the sleep of a poll
+    fingers: null,     // the listeners of touch
   },
 
-  piechart_attach__deps: ['$piechartweb'],
-  piechart_attach: function(selector, rgba) {
+  piechart_attach__deps: ['$piechartweb', 'piechart_touch'],
+  piechart_attach: function(selector, rgba, touches) {
     var web = piechartweb;
     web.canvas = document.querySelector(UTF8ToString(selector));
     web.canvas.width = 640;
@@ -41,9 +42,26 @@ mergeInto(LibraryManager.library, {
       web.wakeaudio();
       web.restaudio();
     };
+    // A touch counts as a gesture only when the finger is lifted.
     web.canvas.addEventListener('pointerdown', web.unlock);
+    web.canvas.addEventListener('pointerup', web.unlock);
     web.canvas.addEventListener('keydown', web.unlock);
     web.canvas.oncontextmenu = function(e) { e.preventDefault(); };  // the right button is the chart's
+    // Touch through Pointer Events, whose places keep their fractions of a CSS pixel: the
+    // first finger is the pointer, later ones are let be. A finger keeps the canvas as
+    // its target until it is lifted, wherever it goes. Taking the press keeps the browser
+    // from making mouse events of the touch as well, which would press a second time; the
+    // canvas still gets the focus, for a keyboard a tablet may have.
+    var what = {pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 2};
+    web.fingers = function(e) {
+      if (e.pointerType !== 'touch' || !e.isPrimary) return;
+      if (e.type === 'pointerdown') {
+        e.preventDefault();
+        web.canvas.focus({preventScroll: true});
+      }
+      _piechart_touch(touches, what[e.type], e.clientX, e.clientY);
+    };
+    for (var type in what) web.canvas.addEventListener(type, web.fingers);
   },
 
   piechart_canvasbox__deps: ['$piechartweb'],
@@ -121,7 +139,10 @@ mergeInto(LibraryManager.library, {
     _piechart_toneoff();
     if (web.canvas) {
       web.canvas.removeEventListener('pointerdown', web.unlock);
+      web.canvas.removeEventListener('pointerup', web.unlock);
       web.canvas.removeEventListener('keydown', web.unlock);
+      for (var type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'])
+        web.canvas.removeEventListener(type, web.fingers);
     }
     clearTimeout(web.resting);
     if (web.audio) web.audio.close();

@@ -1,12 +1,20 @@
 // piechart-headless: the program on a backend with no window, driven by a script.
 //
-//   piechart-headless [--frames DIR] [--log FILE] [--adapter none] [--video-memory KB]
-//                     [--no-mouse] [--no-block-memory] [--frames-without C,...] SCRIPT
+//   piechart-headless [--frames DIR] [--gif FILE] [--log FILE] [--font FILE]
+//                     [--adapter none] [--video-memory KB] [--no-mouse] [--no-block-memory]
+//                     SCRIPT
+//
+// Everything that can be refused is checked before any output is made, and an output
+// made before a later one is refused is taken away again: a refused run leaves nothing.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,76 +22,77 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/kit/kit_state.h"
+#include "programs/headless/command_line.h"
 
 namespace {
 
-constexpr const char* usage =
-    "usage: piechart-headless [--frames DIR] [--log FILE] [--adapter none] "
-    "[--video-memory KB] [--no-mouse] [--no-block-memory] [--frames-without C,...] SCRIPT\n";
+namespace fs = std::filesystem;
 
+// A refusal that is not about the command line's form: one line, no usage.
 [[noreturn]] void refuse(const std::string& message) {
-    std::fprintf(stderr, "piechart-headless: %s\n%s", message.c_str(), usage);
+    std::fprintf(stderr, "piechart-headless: %s\n", message.c_str());
     std::exit(statusbadscript);
+}
+
+// The folder an output file goes into must be there: the runner makes no folders for it.
+void checkfolderof(const std::string& path, const char* what) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code failed;
+    if (!folder.empty() && !fs::is_directory(folder, failed))
+        refuse("cannot write the " + std::string(what) + " " + path + ": no folder " +
+               folder.string());
+}
+
+// Opens the log without emptying it yet, so that a later refusal can leave an earlier
+// file as it was; created tells whether the file is new.
+std::FILE* openlog(const std::string& path, bool* created) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    *created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) refuse("cannot write the log " + path + ": " + std::strerror(errno));
+    std::FILE* file = ::fdopen(fd, "w");
+    if (file == nullptr) refuse("cannot write the log " + path);
+    return file;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    HeadlessOptions options;
-    std::string logpath, scriptpath;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) refuse(arg + " needs a value");
-            return argv[++i];
-        };
-        if (arg == "--frames") {
-            options.framesdir = value();
-        } else if (arg == "--log") {
-            logpath = value();
-        } else if (arg == "--adapter") {
-            if (value() != "none") refuse("--adapter takes only 'none'");
-            options.adapter = false;
-        } else if (arg == "--video-memory") {
-            if (!parseint(value(), &options.videomemorykb))
-                refuse("--video-memory takes a number of KB");
-        } else if (arg == "--no-mouse") {
-            options.mouse = false;
-        } else if (arg == "--no-block-memory") {
-            options.blockmemory = false;
-        } else if (arg == "--frames-without") {
-            const std::string list = value() + ",";
-            for (std::size_t at = 0, comma; (comma = list.find(',', at)) != std::string::npos;
-                 at = comma + 1) {
-                int colour = 0;
-                if (!parseint(list.substr(at, comma - at), &colour) || colour < 0 || colour > 255)
-                    refuse("--frames-without takes colours 0 to 255, separated by commas");
-                options.without.push_back(colour);
-            }
-        } else if (arg.starts_with("-") || !scriptpath.empty()) {
-            refuse("unexpected argument '" + arg + "'");
-        } else {
-            scriptpath = arg;
-        }
-    }
-    if (scriptpath.empty()) refuse("no script given");
+    HeadlessCommandLine line;
+    CLI::App app;
+    describecommandline(app, line);
+    if (const auto status = parsecommandline(app, argc, argv)) return *status;
+    HeadlessOptions& options = line.machine;
+    line.program.datafolder = installeddatafolder(PIECHART_DATA_FROM_PROGRAM);
 
     std::string text, error;
-    if (!readscript(scriptpath, &text, &error)) refuse("cannot read " + scriptpath + ": " + error);
+    if (!readscript(line.scriptpath, &text, &error))
+        refuse("cannot read " + line.scriptpath + ": " + error);
     std::vector<ScriptCommand> script;
-    if (!parsescript(text, &script, &error)) refuse(scriptpath + ": " + error);
-
+    if (!parsescript(text, &script, &error)) refuse(line.scriptpath + ": " + error);
+    if (!line.logpath.empty()) checkfolderof(line.logpath, "log");
+    if (!options.gifpath.empty()) checkfolderof(options.gifpath, "GIF");
     std::error_code failed;
-    if (!options.framesdir.empty() && !std::filesystem::is_directory(options.framesdir) &&
-        !std::filesystem::create_directories(options.framesdir, failed)) {
-        refuse("cannot make " + options.framesdir);
+    if (!options.framesdir.empty() && fs::exists(options.framesdir, failed) &&
+        !fs::is_directory(options.framesdir, failed))
+        refuse("cannot write frames into " + options.framesdir + ": not a folder");
+
+    bool logcreated = false;
+    if (!line.logpath.empty()) options.log = openlog(line.logpath, &logcreated);
+    if (!options.framesdir.empty() && !fs::is_directory(options.framesdir, failed) &&
+        !fs::create_directories(options.framesdir, failed)) {
+        if (logcreated) ::unlink(line.logpath.c_str());
+        refuse("cannot make " + options.framesdir + ": " + failed.message());
     }
-    if (!logpath.empty() && !(options.log = std::fopen(logpath.c_str(), "w"))) {
-        refuse("cannot write " + logpath);
-    }
-    options.logpath = logpath;
+    // Emptied only now, once nothing more can be refused; a device (/dev/null) has
+    // nothing to empty.
+    struct stat log {};
+    if (options.log != nullptr && ::fstat(::fileno(options.log), &log) == 0 &&
+        S_ISREG(log.st_mode) && ::ftruncate(::fileno(options.log), 0) != 0)
+        refuse("cannot write the log " + line.logpath + ": " + std::strerror(errno));
+    options.logpath = line.logpath;
 
     HeadlessBackend backend(std::move(options), std::move(script));
     kit::reset(&backend);
-    programmain();
+    programmain(line.program, line.data);
 }

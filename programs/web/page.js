@@ -12,14 +12,23 @@
   const help = message.textContent.replace(/\s+/g, ' ').trim();
   const piechart = (window.piechart = { log: [], status: null, runs: 0, start });
 
-  // The largest whole scale, in device pixels, at which the canvas and the line fit.
+  // The canvas as large as the window lets it be with the line under it: in portrait its
+  // width sets the size, in landscape its height. Where the canvas fits at its own size
+  // or larger, the scale is the largest whole number of device pixels per pixel of the
+  // chart, so every pixel is a square of the same size; on a smaller screen (a phone) it
+  // is the largest scale that fits, each pixel still shown as a block.
+  //
+  // The window's size is that of the root element's box, which on a phone is the screen's
+  // as the viewport tag asks, whatever the page holds (innerWidth there grows with a page
+  // wider than the screen: a canvas too wide would keep itself too wide).
   function fit() {
     const ratio = window.devicePixelRatio || 1;
+    const root = document.documentElement;
     const line = document.getElementById('line').offsetHeight + 24;
-    const scale = Math.max(1, Math.floor(Math.min(
-      (window.innerWidth * ratio) / 640, ((window.innerHeight - line) * ratio) / 480)));
-    canvas.style.width = (640 * scale) / ratio + 'px';
-    canvas.style.height = (480 * scale) / ratio + 'px';
+    const fits = Math.min(root.clientWidth / 640, (root.clientHeight - line) / 480);
+    const scale = fits >= 1 ? Math.floor(fits * ratio) / ratio : Math.max(fits, 0.1);
+    canvas.style.width = 640 * scale + 'px';
+    canvas.style.height = 480 * scale + 'px';
   }
 
   function ended(status) {

@@ -43,6 +43,69 @@ TEST(Startup, HardwareChecksFailBeforeTheModeChanges) {
     }
 }
 
+// Each failed check says in one line on stderr what was missing and what to do.
+TEST(Startup, EachFailedCheckSaysWhatWasMissingInOneLine) {
+    const struct {
+        std::vector<std::string> args;
+        bool withfont;
+        std::string line;
+    } cases[] = {
+        {{"--adapter", "none"},
+         true,
+         "piechart-headless: no display to show the chart on: --adapter none was given\n"},
+        {{"--video-memory", "256"},
+         true,
+         "piechart-headless: the display adapter has 256 KB of video memory; 512 KB are "
+         "needed\n"},
+        {{"--no-mouse"},
+         true,
+         "piechart-headless: no pointer device (mouse) to drive the chart with: --no-mouse was "
+         "given\n"},
+        {{"--font", "nosuch.rk"},
+         true,
+         "piechart-headless: cannot use the screen font nosuch.rk: the font file cannot be "
+         "opened; name one with --font FILE\n"},
+    };
+    for (const auto& c : cases) {
+        HeadlessRun run = runheadless("key 27\n", c.args, c.withfont);
+        EXPECT_EQ(run.status, 1) << c.line;
+        EXPECT_EQ(run.errors, c.line);
+    }
+    // Without a font anywhere the line names every folder looked in: the current one and
+    // the installed data folder beside the runner (in the build tree, one that is not there).
+    HeadlessRun run = runheadless("key 27\n", {}, false);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.errors, testing::MatchesRegex("piechart-headless: cannot find the screen font "
+                                                  "8x16.rk \\(looked in the current folder and "
+                                                  "in /.*/share/piechart\\); name one with "
+                                                  "--font FILE\n"));
+}
+
+// --font overrides the font of the current folder. A blank font (every glyph empty) shows
+// in the title: not one glyph pixel of it. (The installed data folder, looked in after
+// the current one, is tested on the installed tree.)
+TEST(Startup, FontGivenWithFontOverridesTheCurrentFolders) {
+    const fs::path blank =
+        fs::temp_directory_path() / ("piechart-blank-" + std::to_string(getpid()));
+    std::string record(4098, '\0');
+    record[0] = 8;
+    record[1] = 16;
+    std::ofstream(blank, std::ios::binary) << record;
+    const auto titlepixels = [](const IndexedImage& s) {
+        int black = 0;
+        for (int y = 3; y <= 18; ++y)
+            for (int x = 93; x <= 564; ++x) black += s.at(x, y) == 0;
+        return black;
+    };
+    HeadlessRun own = runheadless("shot s.png\nkey 27\n");
+    ASSERT_EQ(own.status, 0) << own.errors;
+    EXPECT_GT(titlepixels(shot(own, "s.png")), 0);
+    HeadlessRun given = runheadless("shot s.png\nkey 27\n", {"--font", blank.string()});
+    ASSERT_EQ(given.status, 0) << given.errors;
+    EXPECT_EQ(titlepixels(shot(given, "s.png")), 0);
+    fs::remove(blank);
+}
+
 TEST(Startup, HalfAMegabyteOfVideoMemoryIsEnough) {
     HeadlessRun run = runheadless("key 27\n", {"--video-memory", "512"});
     EXPECT_EQ(run.status, 0) << run.errors;

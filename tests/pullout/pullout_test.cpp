@@ -98,6 +98,7 @@ TEST_F(PulloutTest, SliceZeroSlidesOutSixFramesHoldsAndSlidesBack) {
     pullout(0);
 
     EXPECT_EQ(askedbytes, 17293u);  // 4 + 153 x 113
+    EXPECT_TRUE(backend.held.empty()) << "the block goes back to the backend it came from";
     EXPECT_EQ(backend.runs(),
               (std::vector<std::string>{"frame x6", "toneon 700", "wait 40", "toneoff", "poll",
                                         "frame x6", "toneon 700", "wait 40", "toneoff"}));

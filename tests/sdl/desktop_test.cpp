@@ -1,6 +1,7 @@
 // piechart itself on a virtual X server: the first picture in its window, the real pointer
 // and keyboard, the ways out and their exit statuses, and the window's picture surviving
 // resizes and exposures. Colours are checked against the standard VGA default palette.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -17,6 +18,7 @@
 
 #include "tests/sdl/desktop_driver.h"
 #include "tests/sdl/window_close.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 
@@ -29,6 +31,12 @@ constexpr std::uint8_t dac(int v) {
 constexpr Rgb vga(int r, int g, int b) {
     return {dac(r), dac(g), dac(b)};
 }
+
+// A file in a run folder of its own that a child's output goes to.
+struct Capture {
+    std::string path = newrunfolder() + "/output.txt";
+    std::string text() const { return readwholefile(path); }
+};
 
 const Rgb black = vga(0, 0, 0);
 const Rgb white = vga(63, 63, 63);        // 15: the pointer's body
@@ -108,15 +116,24 @@ class Desktop : public ::testing::Test {
     // Starts piechart with the real pointer parked outside where its window will be, and
     // waits until the first picture is shown. The dummy sound device takes the tone and
     // plays nothing; "none" names no device at all.
-    void start(const char* audio = "dummy") {
+    void start(const char* audio = "dummy", const std::vector<std::string>& args = {},
+               const EnvChanges& more = {}, const std::string& stdoutfile = {},
+               const std::string& stderrfile = {}) {
         ASSERT_TRUE(xdotool(x, {"mousemove", "--sync", "0", "0"}));
-        chart = Child({PIECHART_PROGRAM},
-                      {{"DISPLAY", x.display()},
-                       {"SDL_AUDIODRIVER", audio},
-                       {"SDL_VIDEODRIVER", std::nullopt},
-                       {"WAYLAND_DISPLAY", std::nullopt},
-                       {"LSAN_OPTIONS", desktopleaks}},
-                      PIECHART_BIN_DIR);
+        std::vector<std::string> argv = {PIECHART_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        EnvChanges env = {{"DISPLAY", x.display()},
+                          {"SDL_AUDIODRIVER", audio},
+                          {"SDL_VIDEODRIVER", std::nullopt},
+                          {"WAYLAND_DISPLAY", std::nullopt},
+                          {"LSAN_OPTIONS", desktopleaks}};
+        env.insert(env.end(), more.begin(), more.end());
+        ChildOptions options;
+        options.env = env;
+        options.cwd = PIECHART_BIN_DIR;
+        options.stdoutfile = stdoutfile;
+        options.stderrfile = stderrfile;
+        chart = Child::start(argv, options);
         const auto found = findwindow(x, "piechart", 5000);
         ASSERT_TRUE(found) << "no window named piechart";
         window = *found;
@@ -317,15 +334,238 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"Terminate", [](const XServer&, unsigned long, Child& c) { c.signal(SIGTERM); }}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
-TEST(DesktopWithoutDisplay, EndsWithStatusOne) {
-    Child chart({PIECHART_PROGRAM},
-                {{"DISPLAY", std::nullopt},
-                 {"WAYLAND_DISPLAY", std::nullopt},
-                 {"SDL_VIDEODRIVER", std::nullopt},
-                 {"SDL_AUDIODRIVER", "dummy"},
-                 {"LSAN_OPTIONS", desktopleaks}},
-                PIECHART_BIN_DIR);
+// With no display the one line says so, in SDL's words, and no library's own line (the
+// Wayland library's about XDG_RUNTIME_DIR) comes before it.
+TEST(DesktopWithoutDisplay, EndsWithStatusOneAndSaysSo) {
+    Capture errors;
+    ChildOptions options;
+    options.env = {{"DISPLAY", std::nullopt},         {"WAYLAND_DISPLAY", std::nullopt},
+                   {"XDG_RUNTIME_DIR", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
+                   {"SDL_AUDIODRIVER", "dummy"},      {"LSAN_OPTIONS", desktopleaks}};
+    options.cwd = PIECHART_BIN_DIR;
+    options.stderrfile = errors.path;
+    Child chart = Child::start({PIECHART_PROGRAM}, options);
     EXPECT_EQ(chart.waitexit(5000), 1);
+    EXPECT_THAT(errors.text(),
+                ::testing::MatchesRegex("piechart: no display to show the chart on: SDL found "
+                                        "none \\([^\n]*\\); start it on a desktop[^\n]*\n"));
+}
+
+// A window, renderer or texture that SDL refuses is no display adapter: status 1 and one
+// line with SDL's reason, not a program running without a window.
+TEST(DesktopWindowRefused, EndsWithStatusOneAndSDLsReason) {
+    XServer x(1000, 800);
+    for (const char* refused : {"window", "renderer", "texture"}) {
+        Capture errors;
+        ChildOptions options;
+        options.env = {{"DISPLAY", x.display()},
+                       {"SDL_AUDIODRIVER", "dummy"},
+                       {"SDL_VIDEODRIVER", std::nullopt},
+                       {"WAYLAND_DISPLAY", std::nullopt},
+                       {"LD_PRELOAD", PIECHART_FAILING_SDL},
+                       {"PIECHART_FAIL", refused},
+                       {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                       {"LSAN_OPTIONS", desktopleaks}};
+        options.cwd = PIECHART_BIN_DIR;
+        options.stderrfile = errors.path;
+        Child chart = Child::start({PIECHART_PROGRAM}, options);
+        EXPECT_EQ(chart.waitexit(5000), 1) << refused;
+        EXPECT_THAT(errors.text(),
+                    ::testing::MatchesRegex("piechart: no display to show the chart on: SDL "
+                                            "cannot make [^\n]*" +
+                                            std::string(refused) + "[^\n]*: injected failure\n"))
+            << refused;
+    }
+}
+
+// The window's icon is the pie (every slice colour in it), and the window asks the window
+// manager never to be made smaller than the picture.
+TEST_F(Desktop, WindowHasThePiesIconAndThePicturesMinimumSize) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto icon = windowicon(x.display(), window.id);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width, 128);
+    EXPECT_EQ(icon->height, 128);
+    ASSERT_EQ(icon->pixels.size(), 128u * 128u);
+    for (const Rgb& c : slicecolour) {
+        const std::uint32_t argb = 0xff000000u | c.r << 16 | c.g << 8 | c.b;
+        EXPECT_GT(std::count(icon->pixels.begin(), icon->pixels.end(), argb), 0);
+    }
+    EXPECT_EQ(minimumsize(x.display(), window.id), std::make_pair(screenw, screenh));
+}
+
+// Whole picture, whatever its scale: the frame band in all four corners (a shrunk picture
+// may leave a letterbox row or column) and every slice.
+bool wholepicture(const Image& shot) {
+    if (shot.width < 3 || shot.height < 3) return false;
+    for (const int cx : {0, shot.width - 3})
+        for (const int cy : {0, shot.height - 3}) {
+            bool band = false;
+            for (int dy = 0; dy < 3; ++dy)
+                for (int dx = 0; dx < 3; ++dx) band |= shot.at(cx + dx, cy + dy) == framecolour;
+            if (!band) return false;
+        }
+    for (const Rgb& c : slicecolour)
+        if (std::find(shot.pixels.begin(), shot.pixels.end(), c) == shot.pixels.end()) return false;
+    return true;
+}
+
+// A window made smaller than the picture anyway (here with no window manager to keep the
+// minimum) shrinks the picture to fit instead of cutting it.
+TEST_F(Desktop, WindowSmallerThanThePictureShowsItWholeShrunk) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(resize(320, 240));
+    EXPECT_TRUE(waitfor([](const Shown& s) { return wholepicture(s.shot); }, 3000));
+}
+
+class TinyDesktop : public Desktop {
+  protected:
+    TinyDesktop() : Desktop(600, 400) {}
+};
+
+// A desktop smaller than 640 x 480: the window fits it with the picture's shape, and the
+// picture is shrunk to it, the one case with a scale that is not a whole number.
+TEST_F(TinyDesktop, WindowFitsTheDesktopWithThePictureShrunk) {
+    ASSERT_NO_FATAL_FAILURE(xdotool(x, {"mousemove", "--sync", "0", "0"}));
+    chart = Child({PIECHART_PROGRAM},
+                  {{"DISPLAY", x.display()},
+                   {"SDL_AUDIODRIVER", "dummy"},
+                   {"SDL_VIDEODRIVER", std::nullopt},
+                   {"WAYLAND_DISPLAY", std::nullopt},
+                   {"LSAN_OPTIONS", desktopleaks}},
+                  PIECHART_BIN_DIR);
+    const auto found = findwindow(x, "piechart", 5000);
+    ASSERT_TRUE(found);
+    window = *found;
+    EXPECT_LE(window.width, 600);
+    EXPECT_LE(window.height, 400);
+    EXPECT_NEAR(window.width * 3, window.height * 4, 4);
+    EXPECT_TRUE(waitfor([](const Shown& s) { return wholepicture(s.shot); }, 3000));
+}
+
+// With a window manager that keeps fullscreen (evilwm), F11 and Alt+Enter switch it on
+// and off and --fullscreen starts with it: the window covers the desktop and the picture
+// is shown at the largest whole scale, centred.
+class FullscreenDesktop : public Desktop {
+  protected:
+    void SetUp() override {
+        manager = Child({"evilwm"}, {{"DISPLAY", x.display()}});
+        pause(300);
+    }
+    Child manager;
+
+    bool covers() {
+        const auto place = placeof(x, window.id);
+        if (!place) return false;
+        window = *place;
+        return window.width == desktopw && window.height == desktoph;
+    }
+    bool waitcovers(bool wanted) {
+        for (int i = 0; i < 100; ++i) {
+            if (covers() == wanted) return true;
+            pause(30);
+        }
+        return false;
+    }
+    void key(const std::string& name) {
+        ASSERT_TRUE(xdotool(x, {"windowfocus", "--sync", std::to_string(window.id)}));
+        ASSERT_TRUE(xdotool(x, {"key", name}));
+    }
+};
+
+TEST_F(FullscreenDesktop, F11AndAltEnterSwitchFullscreenOnAndOff) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_FALSE(covers());
+    for (const char* name : {"F11", "alt+Return"}) {
+        ASSERT_NO_FATAL_FAILURE(key(name));
+        ASSERT_TRUE(waitcovers(true)) << name;
+        EXPECT_TRUE(waitfor([](const Shown& s) { return s.scale == 2 && firstpicture(s); }, 3000));
+        EXPECT_EQ(shown().shot.at(30, 600), black) << "the letterbox bar";
+        ASSERT_NO_FATAL_FAILURE(key(name));
+        EXPECT_TRUE(waitcovers(false)) << name;
+    }
+    EXPECT_TRUE(chart.running());
+}
+
+TEST_F(FullscreenDesktop, FullscreenOptionStartsFullscreen) {
+    ASSERT_NO_FATAL_FAILURE(start("dummy", {"--fullscreen"}));
+    EXPECT_TRUE(waitcovers(true));
+    EXPECT_TRUE(waitfor([](const Shown& s) { return s.scale == 2 && firstpicture(s); }, 3000));
+}
+
+TEST_F(SmallDesktop, ScaleOptionSetsTheWindowsSizeAsFarAsItFits) {
+    ASSERT_NO_FATAL_FAILURE(start("dummy", {"--scale", "3"}));
+    EXPECT_EQ(window.width, screenw);  // 1024 x 768 has room for the picture only once
+    ASSERT_TRUE(xdotool(x, {"key", "Escape"}));
+}
+
+TEST_F(Desktop, ScaleOptionSetsTheWindowsSize) {
+    ASSERT_NO_FATAL_FAILURE(start("dummy", {"--scale", "1"}));
+    EXPECT_EQ(window.width, screenw);
+    EXPECT_EQ(window.height, screenh);
+}
+
+// Ctrl+F5 saves the kit's screen, pointer included: the same picture as the runner's shot
+// with the pointer at the same place. A second one gets a name of its own.
+TEST_F(Desktop, CtrlF5SavesTheScreenAsTheRunnerShowsIt) {
+    namespace fs = std::filesystem;
+    const fs::path pictures =
+        fs::temp_directory_path() / ("piechart-shots-" + std::to_string(getpid()));
+    fs::create_directories(pictures);
+    Capture out;
+    ASSERT_NO_FATAL_FAILURE(
+        start("dummy", {}, {{"XDG_PICTURES_DIR", pictures.string()}}, out.path));
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
+    const auto saved = [&] {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(pictures))
+            if (e.path().extension() == ".png") found.push_back(e.path());
+        return found;
+    };
+    for (std::size_t n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(xdotool(x, {"windowfocus", "--sync", std::to_string(window.id)}));
+        ASSERT_TRUE(xdotool(x, {"key", "ctrl+F5"}));
+        for (int i = 0; i < 100 && saved().size() < n; ++i) pause(30);
+        ASSERT_EQ(saved().size(), n);
+    }
+    HeadlessRun run =
+        runheadless("move 101 400\npolls 1\nmove 100 400\npolls 1\nshot s.png\nkey 27\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const IndexedImage expected = shot(run, "s.png");
+    for (const fs::path& path : saved()) {
+        IndexedImage got;
+        ASSERT_TRUE(readindexedpng(path.string(), &got)) << path;
+        EXPECT_EQ(got.pixels, expected.pixels) << path;
+        EXPECT_THAT(path.filename().string(), ::testing::MatchesRegex("piechart-[-0-9]*\\.png"));
+    }
+    ASSERT_TRUE(xdotool(x, {"key", "Escape"}));
+    EXPECT_EQ(chart.waitexit(3000), 0);
+    EXPECT_THAT(out.text(),
+                ::testing::HasSubstr("piechart: saved the screen as " + pictures.string()));
+    fs::remove_all(pictures);
+}
+
+// With no sound device the sound library complains once, at the first tone; the device is
+// not asked again, so the two tones of a pull-out and the closing one add nothing.
+TEST_F(Desktop, AMissingSoundDeviceIsAskedForOnce) {
+    const auto complaints = [&](bool pullout) {
+        Capture errors;
+        start("alsa", {}, {}, {}, errors.path);
+        if (pullout) {
+            clickat(2 * 342, 2 * 229);  // on slice 0: out, with a tone
+            pause(500);
+            xdotool(x, {"click", "1"});  // back, with a tone
+            pause(500);
+        }
+        xdotool(x, {"key", "--window", std::to_string(window.id), "Escape"});
+        EXPECT_EQ(chart.waitexit(3000), 0);
+        int lines = 0;
+        for (char c : errors.text()) lines += c == '\n';
+        return lines;
+    };
+    // The pull-out first: it leaves the real pointer off (0, 0), where start() parks it.
+    const int three = complaints(true);
+    EXPECT_EQ(complaints(false), three);
 }
 
 // A FIFO in the font's place, no writer at it: refused like a missing font, not waited on.

@@ -1,6 +1,8 @@
 #include "tests/sdl/window_close.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 bool askwindowtoclose(const std::string& display, unsigned long window) {
     Display* x = XOpenDisplay(display.c_str());
@@ -15,4 +17,41 @@ bool askwindowtoclose(const std::string& display, unsigned long window) {
     XSendEvent(x, window, False, NoEventMask, &message);
     XCloseDisplay(x);  // flushes the message
     return true;
+}
+
+std::optional<WindowIcon> windowicon(const std::string& display, unsigned long window) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<WindowIcon> icon;
+    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32 && count >= 2) {
+        // Format 32 comes back as longs, whatever their width.
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        WindowIcon found;
+        found.width = static_cast<int>(values[0]);
+        found.height = static_cast<int>(values[1]);
+        for (unsigned long i = 2; i < count; ++i)
+            found.pixels.push_back(static_cast<std::uint32_t>(values[i]));
+        icon = found;
+    }
+    if (data != nullptr) XFree(data);
+    XCloseDisplay(x);
+    return icon;
+}
+
+std::optional<std::pair<int, int>> minimumsize(const std::string& display, unsigned long window) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return std::nullopt;
+    XSizeHints hints{};
+    long supplied = 0;
+    std::optional<std::pair<int, int>> size;
+    if (XGetWMNormalHints(x, window, &hints, &supplied) != 0 && (hints.flags & PMinSize) != 0)
+        size = std::make_pair(hints.min_width, hints.min_height);
+    XCloseDisplay(x);
+    return size;
 }

@@ -39,6 +39,7 @@ class RecordingBackend : public kit::Backend {
 
     // Where screen blocks' memory comes from.
     void* (*allocator)(std::size_t) = std::malloc;
+    std::vector<void*> held;  // blocks given out and not given back
 
     // The screen at every poll, tone and frame, while keepscreens is set.
     bool keepscreens = false;
@@ -73,7 +74,15 @@ class RecordingBackend : public kit::Backend {
     }
     void toneoff() override { note("toneoff"); }
     void wait(int ms) override { note("wait " + std::to_string(ms)); }
-    void* blockmemory(std::size_t bytes) override { return allocator(bytes); }
+    void* blockmemory(std::size_t bytes) override {
+        void* block = allocator(bytes);
+        if (block != nullptr) held.push_back(block);
+        return block;
+    }
+    void releaseblock(void* block) override {
+        std::erase(held, block);
+        std::free(block);
+    }
     void frame() override {
         note("frame");
         keep(frames);

@@ -152,13 +152,15 @@ export async function loadplaywright() {
 }
 
 // Headless Chromium with a fresh profile and no traffic of its own. As root, Playwright
-// adds --no-sandbox itself.
-export async function launch(playwright, executablePath) {
+// adds --no-sandbox itself. device: the context's viewport and the like (a phone's, say),
+// in place of a desktop window's.
+export async function launch(playwright, executablePath, device = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'piechart-chromium-'));
   const context = await playwright.chromium.launchPersistentContext(profile, {
     executablePath,
     headless: true,
     viewport: { width: 1400, height: 1100 },
+    ...device,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
@@ -192,6 +194,42 @@ export async function pagepoint(page, { x, y }) {
   });
   return { x: Math.ceil(box.left + (x * box.width) / width),
            y: Math.ceil(box.top + (y * box.height) / height) };
+}
+
+// The middle of screen pixel (x, y)'s cell of the canvas, in CSS pixels of the page: a
+// touch keeps its fractions, so it lands on that pixel at any scale.
+export async function cellmiddle(page, { x, y }) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return { x: box.left + ((x + 0.5) * box.width) / width,
+           y: box.top + ((y + 0.5) * box.height) / height };
+}
+
+// A 32-bit FNV-1a hash of an RGBA picture's pixels, taken four bytes at a time; the page
+// works out the same of each picture it puts on the canvas (see recordpictures).
+export function picturehash(rgba) {
+  const words = new Uint32Array(rgba.buffer, rgba.byteOffset, rgba.length / 4);
+  let hash = 0x811c9dc5;
+  for (const word of words) hash = Math.imul(hash ^ word, 16777619);
+  return hash >>> 0;
+}
+
+// An init script for the page: window.pictures gets the time and picturehash of every
+// picture put on a canvas, so a test can tell which pictures were shown, in what order,
+// even those on screen for less than the time it takes to read the canvas.
+export function recordpictures() {
+  window.pictures = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (picture, ...rest) {
+    const bytes = picture.data;
+    const words = new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < words.length; ++i) hash = Math.imul(hash ^ words[i], 16777619);
+    window.pictures.push({ t: performance.now(), hash: hash >>> 0 });
+    return put.call(this, picture, ...rest);
+  };
 }
 
 // The run's platform events, without the page's 'show' entries.

@@ -12,8 +12,9 @@ import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { serve } from '../../scripts/serve.mjs';
-import { background, closebox, difference, events, findchromium, launch, loadplaywright,
-  pagepoint, readcanvas, runheadless, slicepoint, slices } from './chart.mjs';
+import { background, cellmiddle, closebox, difference, events, findchromium, launch,
+  loadplaywright, pagepoint, picturehash, readcanvas, recordpictures, runheadless, slicepoint,
+  slices } from './chart.mjs';
 
 const [pagedir, runner, font] = process.argv.slice(2).map((path) => resolve(path));
 const chromium = findchromium();
@@ -47,10 +48,24 @@ steps.push({ name: 'back', script: 'press\npolls 1\nrelease\npolls 2\n', press: 
 const script = steps.map((s) => s.script + `shot ${s.name}.png\n`).join('') + 'key 27\n';
 const expected = runheadless(runner, font, script);
 
-let browser, page, server;
+// The session a finger plays: a tap on a slice is the pointer put there, a poll, then the
+// press; it pulls the slice out, and a second tap slides it back. Then two fingers at once,
+// the first on the background, and a tap on the close box.
+const tapped = (i) => `move ${slicepoint(i).x} ${slicepoint(i).y}\npolls 2\nshot thover${i}.png\n` +
+  `press\npolls 1\nrelease\npolls 10\nshot tout${i}.png\n` +
+  `press\npolls 1\nrelease\npolls 2\nshot tback${i}.png\n`;
+const touchscript = Array.from({ length: slices }, (_, i) => tapped(i)).join('') +
+  `move ${background.x} ${background.y}\npolls 1\npress\npolls 1\nrelease\npolls 2\n` +
+  `shot tfingers.png\nmove ${closebox.x} ${closebox.y}\npolls 1\npress\n`;
+const touched = runheadless(runner, font, touchscript);
+
+let browser, page, server, touchruns;
 before(async () => {
   assert.equal(expected.status, 0, 'the runner ends its session with status 0');
   server = await serve(pagedir);
+  // The phones play their sessions beside the desktop's, each in a browser of its own (a
+  // page in a tab behind another is not drawn); their test at the end hears how they went.
+  touchruns = orientations.map((o) => touchrun(o).then(() => null, (error) => error));
   browser = await launch(playwright, chromium);
   page = await browser.context.newPage();
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
@@ -174,3 +189,133 @@ test('a press in the close box ends the second run with status 0', async () => {
   assert.deepEqual((await events(page)).slice(-6),
     ['sound 700', 'delay 40', 'nosound', 'mouseexit', 'videomodeset 3', 'exit 0']);
 });
+
+// ---- Touch --------------------------------------------------------------------------
+
+// A phone held upright and on its side: its screen is 390 by 844 CSS pixels, three device
+// pixels each. The slices are shared out between the two.
+const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const orientations = [
+  { name: 'portrait', viewport: { width: 390, height: 844 }, slices: [0, 1, 2, 3] },
+  { name: 'landscape', viewport: { width: 844, height: 390 }, slices: [4, 5, 6, 7] },
+];
+
+async function touchrun({ name, viewport, slices: mine }) {
+  assert.equal(touched.status, 0, 'the runner ends its touch session with status 0');
+  const phonebrowser = await launch(playwright, chromium, { ...phone, viewport });
+  try {
+    await touchsession(phonebrowser, name, viewport, mine);
+  } finally {
+    await phonebrowser.close();
+  }
+}
+
+async function touchsession(phonebrowser, name, viewport, mine) {
+  const page = await phonebrowser.context.newPage();
+  page.on('pageerror', (error) => console.log(`page error (${name}): ${error.message}`));
+  await page.addInitScript(recordpictures);
+  await page.goto(server.url);
+  const shows = async (shot, context) => {
+    const want = touched.shots.get(`${shot}.png`);
+    let last;
+    for (const until = Date.now() + 5000; Date.now() < until;) {
+      last = difference(await readcanvas(page), want);
+      if (last.count === 0) return;
+      await page.waitForTimeout(20);
+    }
+    assert.fail(`${name}, ${context}: ${last.count} pixels differ from the runner's ${shot}.png, ${last.first}`);
+  };
+  const still = async (context) => {
+    const view = await page.evaluate(() =>
+      ({ x: window.scrollX, y: window.scrollY, scale: window.visualViewport.scale }));
+    assert.deepEqual(view, { x: 0, y: 0, scale: 1 }, `${name}, ${context}: the page scrolled or zoomed`);
+  };
+  // Until the run has drawn this many frames since the log's entry since, sounded the tone
+  // that ends them and shown the picture after it: the pull-out's picture is then there
+  // to read, and reading the canvas while it moves is spared.
+  const settled = (since, frames) => page.waitForFunction(([since, frames]) => {
+    const log = window.piechart.log.slice(since).map((e) => e.event);
+    const last = log.findLastIndex((e) => e.startsWith('frame '));
+    return log.filter((e) => e.startsWith('frame ')).length >= frames &&
+      log.indexOf('nosound', last) >= 0 && log.indexOf('show', log.indexOf('nosound', last)) >= 0;
+  }, [since, frames], { timeout: 5000 });
+  const tap = async (point) => {
+    const p = await cellmiddle(page, point);
+    await page.touchscreen.tap(p.x, p.y);
+  };
+  await page.waitForFunction(() => window.piechart.log.some((e) => e.event === 'mouseenter'));
+
+  // The canvas fills the width upright and the height (less the line under it) on its
+  // side, all of it on screen.
+  const fit = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    const line = document.getElementById('line').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, bottom: line.bottom };
+  });
+  assert.ok(Math.abs(fit.width * 3 - fit.height * 4) < 1, `${name}: the canvas keeps its shape, ${JSON.stringify(fit)}`);
+  assert.ok(fit.left >= 0 && fit.top >= 0 && fit.bottom <= viewport.height &&
+    fit.left + fit.width <= viewport.width, `${name}: the canvas and its line are on screen`);
+  if (name === 'portrait') assert.equal(fit.width, viewport.width, `${name}: the canvas fills the width`);
+  else assert.ok(viewport.height - fit.height < 100, `${name}: the canvas fills the height`);
+
+  for (const i of mine) {
+    const before = await page.evaluate(() => [window.piechart.log.length, window.pictures.length]);
+    await tap(slicepoint(i));
+    await settled(before[0], 6);
+    await shows(`tout${i}`, `slice ${i} out`);
+    await still(`the tap on slice ${i}`);
+    // The bar named the slice, pointer and all, before the first frame of the pull-out.
+    const [log, pictures] = await page.evaluate(([events, puts]) =>
+      [window.piechart.log.slice(events), window.pictures.slice(puts)], before);
+    const frame = log.find((e) => e.event.startsWith('frame '));
+    assert.ok(frame, `${name}: the tap on slice ${i} pulls it out`);
+    const hover = picturehash(touched.shots.get(`thover${i}.png`));
+    assert.ok(pictures.some((p) => p.hash === hover && p.t < frame.t),
+      `${name}: slice ${i}'s bar, as the runner's thover${i}.png, is shown before the pull-out`);
+    await tap(slicepoint(i));
+    await settled(before[0], 12);
+    await shows(`tback${i}`, `slice ${i} back`);
+    await still(`the second tap on slice ${i}`);
+  }
+
+  // Two fingers: the first, on the background, is the pointer; the second, on the largest
+  // slice, adds nothing (no pull-out), and the first one's lifting is no press of its own.
+  const cdp = await page.context().newCDPSession(page);
+  const first = await cellmiddle(page, background);
+  const second = await cellmiddle(page, slicepoint(0));
+  const frames = () => page.evaluate(() =>
+    window.piechart.log.filter((e) => e.event.startsWith('frame ')).length);
+  const framesbefore = await frames();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type,
+    touchPoints: points.map(({ x, y }, id) => ({ x, y, id })) });
+  await touch('touchStart', [first]);
+  await page.waitForTimeout(30);
+  await touch('touchStart', [first, second]);
+  await page.waitForTimeout(30);
+  await touch('touchEnd', [first]);
+  await touch('touchEnd', []);
+  await shows('tfingers', 'two fingers');
+  await page.waitForTimeout(100);
+  assert.equal(await frames(), framesbefore, `${name}: the second finger pulled a slice out`);
+
+  // The close box ends the run as a click there does, and the run's events are the
+  // runner's for the same session.
+  await tap(closebox);
+  await page.waitForFunction(() => window.piechart.status !== null, null, { timeout: 5000 });
+  assert.equal(await page.evaluate(() => window.piechart.status), 0);
+  assert.deepEqual((await events(page)).slice(-6),
+    ['sound 700', 'delay 40', 'nosound', 'mouseexit', 'videomodeset 3', 'exit 0']);
+  const log = await events(page);
+  assert.deepEqual(log.filter((e) => !/^frame|sound|delay/.test(e)),
+    touched.log.filter((e) => !/^frame|sound|delay/.test(e)));
+
+  await page.close();
+}
+
+test('touch: a tap shows the bar then pulls the slice out, on a phone upright and on its side',
+  { concurrency: true }, async (t) => {
+    await Promise.all(orientations.map((o, i) => t.test(o.name, async () => {
+      const error = await touchruns[i];
+      if (error) throw error;
+    })));
+  });

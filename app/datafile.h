@@ -1,0 +1,43 @@
+// A data set of the user's own: read from a CSV or JSON file, checked, and turned into
+// the tables the start-up takes.
+#pragma once
+
+#include <string>
+
+#include "app/presentation.h"
+
+// The title is drawn in the top band at x = (x1 + w + x2 - 8 L) / 2 = (659 - 8 L) / 2, L
+// characters of 8 pixels; the close box covers columns 3 to 18. 77 characters start at
+// x = 21 and end at 636, inside the screen; 78 would start at 17, over the close box.
+inline constexpr int titlelimit = 77;
+// A name fills a 50-byte entry with its zero; 49 characters end at x = 25 + 392 - 1 in the
+// information bar, well inside it.
+inline constexpr int namelimit = namebytes - 1;
+// A data file is a few lines; anything longer is read no further.
+inline constexpr long datafilelimit = 1L << 20;
+
+struct DataSet {
+    std::string title;  // code page 866
+    Name inf[tableentries] = {};
+    double percent[tableentries] = {};  // the values, not yet shares
+    int n = 0;
+};
+
+// Reads the data file at path: a name ending in .csv, or "-" for standard input, is read
+// as CSV; one ending in .json as JSON. The title is *title when given, else the JSON's
+// title, else the file's name without folder and extension. Returns false, with one line
+// naming the file and the line (CSV) or element (JSON) and what is wrong, for anything the
+// chart cannot show as given.
+bool readdataset(const std::string& path, const std::string* title, DataSet* data,
+                 std::string* reason);
+
+// The same for the file's bytes already in memory. name is the file as the messages call
+// it; stem is the title to fall back on.
+bool parsedataset(const std::string& bytes, bool json, const std::string& name,
+                  const std::string& stem, const std::string* title, DataSet* data,
+                  std::string* reason);
+
+// UTF-8 text as code page 866 for the screen font; false, with "'é' (U+00E9) is not in
+// the screen font" or the like, when a character has no place there or is a control
+// character.
+bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason);

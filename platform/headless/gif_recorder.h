@@ -1,0 +1,42 @@
+// The runner's animated GIF: every picture the program shows, each held as long as the
+// run held it. Pictures are written one behind (a picture's delay is known only when the
+// next one comes), so a long run needs no more memory than two screens. The file is made
+// under a temporary name beside the final one and renamed into place when it is complete.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GifFileType;
+
+class GifRecorder {
+  public:
+    explicit GifRecorder(std::string path);
+    ~GifRecorder();  // an unfinished file is removed
+    GifRecorder(const GifRecorder&) = delete;
+    GifRecorder& operator=(const GifRecorder&) = delete;
+
+    // The screen (640 x 480 palette indices) as it stands at ms into the run. Kept as a new
+    // picture when it differs from the one before or follows a stop; a picture held for
+    // less than a GIF tick (10 ms) is replaced by the next.
+    bool picture(const std::uint8_t* screen, long ms);
+    // The recording pauses at ms: the last picture is held until then.
+    bool stop(long ms);
+    // Ends the file (stopping at ms) and puts it in place; with no picture, no file.
+    bool finish(long ms);
+
+    const std::string& problem() const { return problem_; }
+
+  private:
+    bool open();
+    bool write(long untilms);
+    bool fail(const std::string& what);
+
+    std::string path_, temporary_, problem_;
+    GifFileType* gif_ = nullptr;
+    std::vector<std::uint8_t> shown_;    // the picture the file shows so far
+    std::vector<std::uint8_t> pending_;  // the next picture, not yet written
+    long pendingat_ = 0;
+    bool haspending_ = false;
+};

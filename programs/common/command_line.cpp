@@ -1,0 +1,104 @@
+#include "programs/common/command_line.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "app/program.h"
+
+namespace {
+
+// An option's name as given: "--log" from "--log" and from "--log=FILE".
+std::string optionname(const std::string& arg) {
+    return arg.substr(0, arg.find('='));
+}
+
+// What CLI11 lets pass: a repeated option, of which it would take the last, and an empty
+// "--option=", for which it would take the next argument as the value. Both are mistakes
+// worth a word; "" when there is neither.
+std::string mistakenoption(const CLI::App& app, int argc, char** argv) {
+    std::map<std::string, int> seen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") break;
+        if (!arg.starts_with("-") || arg == "-") continue;
+        const std::string name = optionname(arg);
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option == nullptr) continue;
+        if (arg.size() == name.size() + 1) return name + ": must not be empty";
+        if (++seen[option->get_name()] == 2) return name + " is given more than once";
+    }
+    return {};
+}
+
+// One line for what went wrong, in the program's words rather than the parser's.
+std::string whatwentwrong(const CLI::App& app, const CLI::Error& error) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        const std::vector<std::string> extras = app.remaining();
+        if (!extras.empty()) {
+            const std::string& first = extras.front();
+            return (first.starts_with("-") ? "unknown option " : "unexpected argument ") + first;
+        }
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        std::string what = error.what();
+        return what.substr(0, what.find(':')) + " needs a value";
+    }
+    return error.what();
+}
+
+}  // namespace
+
+void commonconventions(CLI::App& app, const std::string& usage) {
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.set_version_flag("--version", app.get_name() + " " + PIECHART_VERSION,
+                         "Print the name and version and exit");
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    app.get_formatter()->column_width(24);
+    app.failure_message([usage](const CLI::App* failed, const CLI::Error& error) {
+        return failed->get_name() + ": " + whatwentwrong(*failed, error) + " (usage: " + usage +
+               ")\n";
+    });
+}
+
+std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv) {
+    try {
+        if (const std::string mistake = mistakenoption(app, argc, argv); !mistake.empty())
+            throw CLI::ParseError(mistake, CLI::ExitCodes::ArgumentMismatch);
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return statususage;
+    }
+    return std::nullopt;
+}
+
+const CLI::Validator& nonempty() {
+    static const CLI::Validator validator(
+        [](const std::string& value) {
+            return value.empty() ? std::string("must not be empty") : std::string();
+        },
+        "", "nonempty");
+    return validator;
+}
+
+std::string installeddatafolder(const char* fromprogram) {
+    std::error_code failed;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed || program.empty()) return {};
+    return (program.parent_path() / fromprogram).lexically_normal().string();
+}
+
+void dataoptions(CLI::App& app, DataOptions& data, const std::string& file) {
+    app.add_option(file, data.file,
+                   "Chart this data file: FILE.csv (name,value rows; - is standard input) or "
+                   "FILE.json ({\"title\": ..., \"slices\": [{\"name\": ..., \"value\": ...}]})")
+        ->type_name(file == "FILE" ? "" : "FILE")
+        ->check(nonempty());
+    app.add_option_function<std::string>(
+           "--title", [&data](const std::string& text) { data.hastitle = true, data.title = text; },
+           "The chart's title, instead of the file's own or its name (at most 77 characters)")
+        ->type_name("TEXT");
+}

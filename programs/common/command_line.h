@@ -1,0 +1,30 @@
+// What every program's command line has in common: --help and --version, each option at
+// most once, and a usage error told in one line with status 2. Each program builds its
+// own CLI11 app in its folder (programs/<program>/command_line.cpp) on top of this.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+inline constexpr int statususage = 2;
+
+// Sets up app the common way. usage is the short form printed after a usage error, e.g.
+// "piechart-headless [OPTIONS] SCRIPT".
+void commonconventions(CLI::App& app, const std::string& usage);
+
+// Parses the command line. nullopt: go on. Otherwise the status to end with at once: 0
+// after --help (on stdout) or --version, statususage after a usage error.
+std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv);
+
+// The data options: --title TEXT, and the data file as the option named file ("FILE" for
+// a positional argument, "--data" for an option).
+struct DataOptions;
+void dataoptions(CLI::App& app, DataOptions& data, const std::string& file);
+
+// Refuses an empty value: an empty path would otherwise quietly mean "none".
+const CLI::Validator& nonempty();
+
+// The installed data folder, from the running program's own place: fromprogram is the way
+// from the program's folder to the data folder. "" when the program cannot tell its place.
+std::string installeddatafolder(const char* fromprogram);

@@ -1,0 +1,61 @@
+#include "programs/headless/command_line.h"
+
+namespace {
+
+constexpr char description[] =
+    "The pie chart without a window, driven by a script of one command a line:\n"
+    "move X Y, press [BITS], release, key CODE, polls N, shot FILE, gif; '#' starts a\n"
+    "comment.";
+
+constexpr char statuses[] =
+    "Exit status: the program's own (0 after quitting, 1 when a start-up check fails);\n"
+    "2 for bad arguments or a malformed or unreadable script; 3 when the script runs out\n"
+    "while the program still polls; 4 when a picture or the GIF cannot be written.\n"
+    "See piechart-headless(1).";
+
+}  // namespace
+
+void describecommandline(CLI::App& app, HeadlessCommandLine& line) {
+    app.name("piechart-headless");
+    app.description(description);
+    app.footer(statuses);
+    commonconventions(app, "piechart-headless [OPTIONS] SCRIPT");
+    HeadlessOptions& machine = line.machine;
+    dataoptions(app, line.data, "--data");
+
+    app.add_option("--frames", machine.framesdir, "Write each animation frame as DIR/0001.png, ...")
+        ->type_name("DIR")
+        ->check(nonempty());
+    app.add_option("--gif", machine.gifpath, "Write what the program shows as an animated GIF")
+        ->type_name("FILE")
+        ->check(nonempty());
+    app.add_option("--log", line.logpath, "Write one line per platform event")
+        ->type_name("FILE")
+        ->check(nonempty());
+    app.add_option("--font", line.program.font, "Read the screen font from FILE")
+        ->type_name("FILE")
+        ->check(nonempty());
+    app.add_option_function<std::string>(
+           "--adapter", [&machine](const std::string&) { machine.adapter = false; },
+           "Emulate a machine without a display adapter")
+        ->type_name("none")
+        ->check(CLI::IsMember({"none"}).description(""));
+    app.add_option("--video-memory", machine.videomemorykb,
+                   "Emulate this much video memory (default 1024)")
+        ->type_name("KB");
+    app.add_flag_callback(
+        "--no-mouse", [&machine] { machine.mouse = false; },
+        "Emulate a machine without a pointer device");
+    app.add_flag_callback(
+        "--no-block-memory", [&machine] { machine.blockmemory = false; },
+        "Make the pull-out's memory request fail");
+    app.add_option("--frames-without", machine.without,
+                   "Check each animation frame for these colours and log those it shows")
+        ->type_name("C,...")
+        ->delimiter(',')
+        ->check(CLI::Range(0, 255));
+    app.add_option("SCRIPT", line.scriptpath, "The script to run")
+        ->required()
+        ->type_name("")
+        ->check(nonempty());
+}

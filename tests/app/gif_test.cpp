@@ -1,0 +1,107 @@
+// The runner's --gif: every picture the program shows, each held as long as the run's
+// clock held it (an animation frame 40 ms, a delay as asked, a poll 10 ms), read back with
+// giflib. The pictures are painted one over the other as a viewer does, and compared with
+// the frames the same run wrote as PNGs.
+#include <gif_lib.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/app/chart_points.h"
+#include "tests/support/headless_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+struct Animation {
+    int loops = -1;                                  // from the NETSCAPE2.0 block; 0: for ever
+    std::vector<int> delays;                         // hundredths of a second
+    std::vector<std::vector<std::uint8_t>> screens;  // each picture painted over the last
+};
+
+Animation readgif(const std::string& path) {
+    Animation a;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
+        ADD_FAILURE() << "cannot read " << path;
+        if (gif) DGifCloseFile(gif, &error);
+        return a;
+    }
+    std::vector<std::uint8_t> canvas(static_cast<std::size_t>(gif->SWidth) * gif->SHeight, 0);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        for (int e = 0; e < image.ExtensionBlockCount; ++e) {
+            const ExtensionBlock& block = image.ExtensionBlocks[e];
+            if (block.Function == APPLICATION_EXT_FUNC_CODE && e + 1 < image.ExtensionBlockCount)
+                a.loops = image.ExtensionBlocks[e + 1].Bytes[1] |
+                          image.ExtensionBlocks[e + 1].Bytes[2] << 8;
+        }
+        GraphicsControlBlock control{};
+        DGifSavedExtensionToGCB(gif, i, &control);
+        a.delays.push_back(control.DelayTime);
+        const GifImageDesc& d = image.ImageDesc;
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x)
+                canvas[static_cast<std::size_t>(d.Top + y) * gif->SWidth + d.Left + x] =
+                    image.RasterBits[static_cast<std::size_t>(y) * d.Width + x];
+        a.screens.push_back(canvas);
+    }
+    DGifCloseFile(gif, &error);
+    return a;
+}
+
+// The pull-out of slice 0 between two gif commands: held out for 30 polls, and after the
+// way back 50 polls until the recording stops.
+TEST(Gif, APullOutHoldsEachPictureAsLongAsTheRunDid) {
+    const Point p = slicepoint(0);
+    const std::string script = "move " + std::to_string(p.x + 2) + " " + std::to_string(p.y + 2) +
+                               "\npolls 2\ngif\npress\npolls 1\nrelease\npolls 30\npress\npolls 1\n"
+                               "release\npolls 50\ngif\nkey 27\n";
+    HeadlessRun run = runheadless(script, {"--gif", "pullout.gif"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.frames.size(), 12u);
+    const Animation a = readgif((fs::path(run.dir) / "pullout.gif").string());
+
+    // The hover picture at the first gif command is held no time: the press is read in
+    // the same pass. Six frames out, 40 ms each; the last one also through the tone
+    // (40 ms) and the poll that shows the legend and pointer again (10 ms); that picture
+    // through the 30 polls; six frames back; the whole pie again through 50 polls.
+    EXPECT_THAT(a.delays, ElementsAre(4, 4, 4, 4, 4, 9, 30, 4, 4, 4, 4, 4, 9, 50));
+    EXPECT_EQ(a.loops, 0);
+    ASSERT_EQ(a.screens.size(), 14u);
+    const auto frame = [&](int k) {
+        IndexedImage image;
+        EXPECT_TRUE(readindexedpng(run.frames[k - 1], &image));
+        return image.pixels;
+    };
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(a.screens[k - 1], frame(k)) << "frame " << k;
+    for (int k = 7; k <= 12; ++k) EXPECT_EQ(a.screens[k], frame(k)) << "frame " << k;
+}
+
+// Without gif commands the whole run is recorded, from the first poll on; a run that never
+// shows anything writes no file.
+TEST(Gif, WithoutGifCommandsTheWholeRunIsRecorded) {
+    HeadlessRun run =
+        runheadless("shot first.png\npolls 20\nmove 100 400\nshot moved.png\npolls 5\nkey 27\n",
+                    {"--gif", "a.gif"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Animation a = readgif((fs::path(run.dir) / "a.gif").string());
+    // The first picture through 20 polls; the pointer moved through 5 polls and the
+    // closing tone's 40 ms.
+    EXPECT_THAT(a.delays, ElementsAre(20, 9));
+    ASSERT_EQ(a.screens.size(), 2u);
+    EXPECT_EQ(a.screens[0], shot(run, "first.png").pixels);
+    EXPECT_EQ(a.screens[1], shot(run, "moved.png").pixels);
+
+    HeadlessRun refused = runheadless("key 27\n", {"--gif", "b.gif", "--adapter", "none"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_FALSE(fs::exists(fs::path(refused.dir) / "b.gif"));
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// A look at what the drawing does with one data set, for finding out why a check fails:
+//   chart_pictures DIR VALUE...
+// writes DIR/first.png and DIR/held-K.png (slice K at its farthest) and prints the faults
+// the property check finds.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/headless/png_writer.h"
+#include "tests/support/chart_check.h"
+
+namespace {
+
+class Pictures : public chart::PropertyCheck {
+  public:
+    Pictures(std::vector<double> values, std::string dir)
+        : PropertyCheck(std::move(values)), dir(std::move(dir)) {}
+    void firstpicture(const std::uint8_t* screen) override {
+        PropertyCheck::firstpicture(screen);
+        writeindexedpng(dir + "/first.png", screen, 640, 480, nullptr);
+    }
+    void frame(int k, int index, double i, const std::uint8_t* screen) override {
+        PropertyCheck::frame(k, index, i, screen);
+        if (index == 5)
+            writeindexedpng(dir + "/held-" + std::to_string(k) + ".png", screen, 640, 480, nullptr);
+    }
+    std::string dir;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: chart_pictures DIR VALUE...\n");
+        return 2;
+    }
+    std::vector<double> values;
+    for (int i = 2; i < argc; ++i) values.push_back(std::strtod(argv[i], nullptr));
+    Pictures pictures(values, argv[1]);
+    if (!chart::drawchart(values, pictures)) return 1;
+    for (const std::string& f : pictures.faults) std::printf("%s\n", f.c_str());
+    return pictures.faults.empty() ? 0 : 1;
+}

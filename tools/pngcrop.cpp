@@ -1,0 +1,82 @@
+// pngcrop IN.png X Y SIZE ICONSIZE OUT.png: cuts the SIZE x SIZE square at (X, Y) out of a
+// picture and scales it to ICONSIZE x ICONSIZE by nearest neighbour, as an indexed PNG.
+// The build's pictures use it for the desktop icon, the pie cut from the first picture.
+// Its output depends on the input's pixels alone (no date, no tool name), so remaking the
+// icon from an unchanged picture gives the same bytes.
+#include <png.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool number(const char* text, int* value) {
+    const std::string s = text;
+    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), *value);
+    return error == std::errc() && end == s.data() + s.size() && *value >= 0;
+}
+
+int fail(const std::string& why) {
+    std::fprintf(stderr, "pngcrop: %s\n", why.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int x = 0, y = 0, size = 0, iconsize = 0;
+    if (argc != 7 || !number(argv[2], &x) || !number(argv[3], &y) || !number(argv[4], &size) ||
+        !number(argv[5], &iconsize) || size == 0 || iconsize == 0 || iconsize > 1024) {
+        std::fprintf(stderr, "usage: pngcrop IN.png X Y SIZE ICONSIZE OUT.png\n");
+        return 2;
+    }
+    png_image in{};
+    in.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&in, argv[1]) == 0)
+        return fail(std::string(argv[1]) + ": " + in.message);
+    in.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(in));
+    if (png_image_finish_read(&in, nullptr, rgb.data(), 0, nullptr) == 0)
+        return fail(std::string(argv[1]) + ": " + in.message);
+    if (static_cast<png_uint_32>(x + size) > in.width ||
+        static_cast<png_uint_32>(y + size) > in.height)
+        return fail("the square lies outside the picture");
+
+    // Each output pixel takes the source pixel under its centre; colours are numbered in
+    // the order they first appear, which the pixels alone decide.
+    std::vector<png_byte> indices(static_cast<std::size_t>(iconsize) * iconsize);
+    std::vector<png_byte> colours;
+    std::map<unsigned, png_byte> numbered;
+    for (int row = 0; row < iconsize; ++row)
+        for (int col = 0; col < iconsize; ++col) {
+            const long sx = x + (2L * col + 1) * size / (2L * iconsize);
+            const long sy = y + (2L * row + 1) * size / (2L * iconsize);
+            const png_byte* p = &rgb[3 * (static_cast<std::size_t>(sy) * in.width + sx)];
+            const unsigned key = (p[0] << 16) | (p[1] << 8) | p[2];
+            auto found = numbered.find(key);
+            if (found == numbered.end()) {
+                if (numbered.size() == 256) return fail("more than 256 colours");
+                found = numbered.emplace(key, static_cast<png_byte>(numbered.size())).first;
+                colours.insert(colours.end(), p, p + 3);
+            }
+            indices[static_cast<std::size_t>(row) * iconsize + col] = found->second;
+        }
+
+    png_image out{};
+    out.version = PNG_IMAGE_VERSION;
+    out.width = out.height = static_cast<png_uint_32>(iconsize);
+    out.format = PNG_FORMAT_RGB | PNG_FORMAT_FLAG_COLORMAP;
+    out.colormap_entries = static_cast<png_uint_32>(numbered.size());
+    const std::string temporary = std::string(argv[6]) + ".part." + std::to_string(::getpid());
+    if (png_image_write_to_file(&out, temporary.c_str(), 0, indices.data(), 0, colours.data()) ==
+            0 ||
+        std::rename(temporary.c_str(), argv[6]) != 0) {
+        ::unlink(temporary.c_str());
+        return fail(std::string("cannot write ") + argv[6]);
+    }
+    return 0;
+}
