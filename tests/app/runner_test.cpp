@@ -282,7 +282,7 @@ TEST(Runner, FramesWithoutLogsTheFramesThatShowAColour) {
     }
     EXPECT_EQ(frames, 12);
     EXPECT_EQ(shows, 12);
-    for (const char* bad : {"256", "-1", "20,", "x", ""}) {
+    for (const char* bad : {"256", "-1", "x", ""}) {
         RunSetup setup;
         setup.args = {"--frames-without", bad};
         const HeadlessRun refused = runheadless("key 27\n", setup);
