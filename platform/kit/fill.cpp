@@ -241,6 +241,12 @@ void keep(int x, int y, std::uint8_t border, int count) {
     std::copy(machine.fillruns, machine.fillruns + count, r.runs);
     std::sort(r.runs, r.runs + count, byrow);
     r.runcount = count;
+    r.x1 = r.y1 = 1 << 30;
+    r.x2 = r.y2 = -1;
+    for (int i = 0; i < count; ++i) {
+        r.x1 = std::min<int>(r.x1, r.runs[i].xl), r.x2 = std::max<int>(r.x2, r.runs[i].xr);
+        r.y1 = std::min<int>(r.y1, r.runs[i].y), r.y2 = std::max<int>(r.y2, r.runs[i].y);
+    }
     if (!around(r, machine.view)) return;
     key = {true, x, y, border, machine.view, ++machine.regionclock};
 }
@@ -276,6 +282,18 @@ void fillarea(int x, int y, int border, int fill) {
 }
 
 namespace kit {
+
+bool fillkeptwithin(int x, int y, int border, int fill, View box) {
+    if (!machine.keptfills || plain() || !inview(x, y)) return false;
+    const auto b = static_cast<std::uint8_t>(border), f = static_cast<std::uint8_t>(fill);
+    const Region* r = match(x, y, Stops(b, f), b);
+    if (r == nullptr) return false;
+    if (r->x1 >= box.x1 && r->x2 <= box.x2 && r->y1 >= box.y1 && r->y2 <= box.y2) {
+        paint(*r, f);
+        machine.changed = true;
+    }
+    return true;
+}
 
 void setwidefill(bool on) {
     machine.widefill = on;

@@ -62,6 +62,7 @@ struct RegionKey {
 
 struct Region {
     int runcount, aroundcount;
+    int x1, y1, x2, y2;  // the runs' bounding box
     Run runs[maxregionruns];
     Run around[maxaroundspans];
 };

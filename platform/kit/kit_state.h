@@ -68,6 +68,13 @@ void setwidefill(bool on);
 // forgets every kept region; reset turns it on and forgets them.
 void setkeptfills(bool on);
 
+// For a fill that must not spread beyond a box: when a kept region tells at once what
+// fillarea(x, y, border, fill) would paint, makes that fill if all of it lies in the box
+// (corners included) and nothing otherwise, and returns true. Returns false, having done
+// nothing, when that is not known without searching (kept regions off, kit::plain(), or
+// no kept region holds on the screen as it is).
+bool fillkeptwithin(int x, int y, int border, int fill, View box);
+
 // While set, every shortcut of the kit and the renderer gives way to its plain path
 // (pixel-by-pixel fills, arcs chord by chord with the library's sine and cosine), whatever
 // their own switches say. reset leaves it as it is, so a test can draw a whole run, resets
