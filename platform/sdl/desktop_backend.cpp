@@ -40,6 +40,10 @@ constexpr Sint16 toneamplitude = 4000;  // a square wave at full scale is painfu
 // it stays this long after one (playing out what it holds, ready for the next tone of a
 // pull-out), and at the end the program waits this long for the last tone to play out.
 constexpr Uint64 tonelingerms = 1000;
+// A window just resized, shown or exposed is painted again at each refresh for this long:
+// the window system may take its new size only some presents later, with no event to say
+// so, and an idle poll sleeps until the next event.
+constexpr Uint64 settlems = 500;
 constexpr Uint64 tonetailms = 100;
 
 // The speaker, shared with the sound device's thread: only hz crosses between them.
@@ -145,6 +149,7 @@ struct DesktopBackend::State {
     // picture (exposed, resized, restored); when it was last shown.
     bool stale = false;
     bool damaged = false;
+    Uint64 settleuntil = 0;  // painted at each refresh until then (settlems)
     Uint64 shownat = 0;
     int shownwidth = 0, shownheight = 0;  // the renderer's size at the last picture
 
@@ -341,7 +346,7 @@ void DesktopBackend::State::paint() {
     // picture at a new size is shown once more, so that it is placed for that size.
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
-    if (width != shownwidth || height != shownheight) damaged = true;
+    if (width != shownwidth || height != shownheight || shownat < settleuntil) damaged = true;
     shownwidth = width;
     shownheight = height;
 }
@@ -404,6 +409,7 @@ DesktopBackend::State::Took DesktopBackend::State::take(const SDL_Event& event) 
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     fitpicture();
                     damaged = true;
+                    settleuntil = SDL_GetTicks64() + settlems;
                     return Took::nothing;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
