@@ -1,7 +1,8 @@
 'use strict';
 // The page around the chart: fits the canvas to the window, starts a run of the program
 // (createPiechart, from piechart.js) and, when a run ends, says so and offers another. A
-// data file picked or dropped on the page starts a run with it: the file goes into the
+// data file picked or dropped on the page starts a run of the program that reads data
+// files (createPiechartData, from piechart-data.js, loaded then): the file goes into the
 // new run's own file system under its name and the program gets that name as its
 // argument, so it reads it, titles it and refuses it as the desktop program does. The
 // run on the canvas goes on until the new one takes the canvas over; a refused file never
@@ -79,16 +80,36 @@
     canvas.focus();
   }
 
+  // The program with the data-file readers, loaded the first time a file is given.
+  let dataprogram = null;
+  function loaddataprogram() {
+    dataprogram ??= new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'piechart-data.js';
+      script.onload = () => resolve(window.createPiechartData);
+      script.onerror = () => {
+        dataprogram = null;
+        reject(new Error('piechart-data.js could not be loaded'));
+      };
+      document.head.appendChild(script);
+    });
+    return dataprogram;
+  }
+
   // A run of the program: a fresh instance on the same canvas. settings adds to the
   // instance's own; settings.file ({name, bytes}) is the data file to give it.
-  function start(settings = {}) {
-    if (typeof createPiechart !== 'function') {
-      say('The chart could not be loaded (piechart.js is missing).');
+  async function start(settings = {}) {
+    const { file, ...rest } = settings;
+    let create;
+    try {
+      create = file ? await loaddataprogram() : window.createPiechart;
+      if (typeof create !== 'function') throw new Error('piechart.js is missing');
+    } catch (error) {
+      say('The chart could not be loaded (' + error.message + ').');
       return;
     }
-    const { file, ...rest } = settings;
     const run = { module: null, settings, log: [], errors: [] };
-    const instance = createPiechart({
+    const instance = create({
       ...rest,
       thisProgram: 'piechart',
       arguments: file ? [file.name] : [],
