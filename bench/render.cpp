@@ -44,11 +44,13 @@ void BM_WholePie(benchmark::State& state) {
 }
 BENCHMARK(BM_WholePie)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// The first pie after the kept arcs are forgotten: every arc worked out once.
+// The first pie after the kept arcs and fill regions are forgotten: every arc worked out
+// and every fill searched once, as at the start-up.
 void BM_WholePieFirstTime(benchmark::State& state) {
     startup(true);
     for (auto _ : state) {
         pie::setarccache(true);
+        kit::setkeptfills(true);
         clearchart();
         diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, 0, 8);
         benchmark::DoNotOptimize(kit::screen());

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/kit/bresenham.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 #include "render/geometry.h"
+#include "render/quick_trig.h"
 
 namespace {
 
@@ -22,6 +24,18 @@ void eachchord(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, F&&
               pie::toppointat(t + pie::chordangle, xc, yc, Rx, Ry));
         t = t + pie::arcstep;
     }
+}
+
+// The angles at which the arc's chords start, the way eachchord steps through them, into
+// t while there is room; returns how many chords there are.
+int chordstarts(double n1M_PI, double n2M_PI, double* t, int room) {
+    int count = 0;
+    for (double a = n1M_PI * pie::pi; a <= n2M_PI * pie::pi - pie::chordangle;
+         a = a + pie::arcstep) {
+        if (count < room) t[count] = a;
+        ++count;
+    }
+    return count;
 }
 
 // ---- Kept arcs ------------------------------------------------------------------------
@@ -73,8 +87,11 @@ bool keeping = true;
 // new machine, and what was kept for the old one goes.
 std::uint64_t keptsince = 0;
 
+void forgetchords();
+
 void forget() {
     for (Entry& e : entries) e.valid = false;
+    forgetchords();
     now = 0;
     keptsince = kit::resetcount();
 }
@@ -86,10 +103,48 @@ void followreset() {
     forget();
 }
 
-// The chords of the arc being worked out. The longest arc the renderer asks for, a full
-// turn, has 1,973; longer ones are drawn chord by chord.
-constexpr int maxchords = 4096;
-Point froms[maxchords], tos[maxchords];
+// The chord ends worked out, kept by where the arc starts. The chords of an arc depend on
+// its start and its ellipse, and its end only says how many there are: arcs that start
+// alike (every rim arc starts at the leftmost point) share their chords up to where the
+// shorter stops, so only the chords past the kept ones are worked out. The longest arc
+// the renderer asks for, a full turn, has 1,973; longer ones are drawn chord by chord.
+constexpr int maxchords = 2048;
+constexpr int chordslots = 4;
+
+struct StartKey {
+    std::uint64_t n1;  // the start angle's bit pattern
+    int rx, ry, xc, yc;
+    bool operator==(const StartKey&) const = default;
+};
+
+struct Chords {
+    StartKey key;
+    bool valid;
+    std::uint64_t used;  // the clock when last asked for: the least recent goes first
+    int count;           // how many chords from the start are worked out
+    Point from[maxchords], to[maxchords];
+};
+
+Chords chords[chordslots];
+double starts[maxchords];
+
+void forgetchords() {
+    for (Chords& c : chords) c.valid = false;
+}
+
+Chords& chordsfor(const StartKey& key) {
+    Chords* pick = &chords[0];
+    for (Chords& c : chords) {
+        if (c.valid && c.key == key) {
+            pick = &c;
+            break;
+        }
+        if (!c.valid || (pick->valid && c.used < pick->used)) pick = &c;
+    }
+    if (!(pick->valid && pick->key == key)) *pick = {key, true, 0, 0, {}, {}};
+    pick->used = ++now;
+    return *pick;
+}
 
 // One byte per screen pixel, all zero between calls: the chords' pixels being gathered.
 std::uint8_t mask[kit::screenheight][kit::screenwidth];
@@ -102,6 +157,10 @@ bool inside(const Box& b, const kit::View& v) {
 // screen.
 void markline(Point a, Point b) {
     kit::traceline(a.x, a.y, b.x, b.y, [](int x, int y) { mask[y][x] = 1; });
+}
+
+bool samechord(Point a, Point b, Point c, Point d) {
+    return a.x == c.x && a.y == c.y && b.x == d.x && b.y == d.y;
 }
 
 void drawspan(int color, Span s) {
@@ -134,6 +193,10 @@ void drawmask(const Box& box, int color, Entry& entry) {
     for (int y = box.y1; y <= box.y2; ++y) {
         std::uint8_t* row = mask[y];
         for (int x = box.x1; x <= box.x2; ++x) {
+            // The mask is mostly empty: eight bytes at a time up to the next marked one.
+            std::uint64_t eight;
+            while (x + 7 <= box.x2 && (std::memcpy(&eight, row + x, 8), eight == 0)) x += 8;
+            if (x > box.x2) break;
             if (row[x] == 0) continue;
             const int xa = x;
             while (x < box.x2 && row[x + 1] != 0) ++x;
@@ -148,31 +211,39 @@ void drawmask(const Box& box, int color, Entry& entry) {
     entry.valid = entry.count <= spansperslot;
 }
 
-// An arc seen for the first time: its chords are worked out once, then drawn as the
-// spans they make, or chord by chord when they reach beyond the viewport.
+// An arc seen for the first time: its chords are worked out once (or taken from an arc
+// that starts alike), then drawn as the spans they make, or chord by chord when they
+// reach beyond the viewport.
 void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc,
              int color) {
-    int count = 0;
-    Box box{kit::screenwidth, kit::screenheight, -1, -1};
-    eachchord(n1M_PI, n2M_PI, Rx, Ry, xc, yc, [&](Point a, Point b) {
-        if (count < maxchords) {
-            froms[count] = a;
-            tos[count] = b;
-        }
-        ++count;
-        box = {std::min({box.x1, a.x, b.x}), std::min({box.y1, a.y, b.y}),
-               std::max({box.x2, a.x, b.x}), std::max({box.y2, a.y, b.y})};
-    });
+    const int count = chordstarts(n1M_PI, n2M_PI, starts, maxchords);
     if (count > maxchords) {
         pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
         return;
+    }
+    Chords& kept = chordsfor({key.n1, Rx, Ry, xc, yc});
+    if (count > kept.count) {
+        pie::chordends(starts + kept.count, count - kept.count, xc, yc, Rx, Ry,
+                       kept.from + kept.count, kept.to + kept.count);
+        kept.count = count;
+    }
+    const Point* froms = kept.from;
+    const Point* tos = kept.to;
+    Box box{kit::screenwidth, kit::screenheight, -1, -1};
+    for (int i = 0; i < count; ++i) {
+        const Point a = froms[i], b = tos[i];
+        box = {std::min({box.x1, a.x, b.x}), std::min({box.y1, a.y, b.y}),
+               std::max({box.x2, a.x, b.x}), std::max({box.y2, a.y, b.y})};
     }
     if (!inside(box, kit::viewport())) {
         for (int i = 0; i < count; ++i)
             drwline(1, color, froms[i].x, froms[i].y, tos[i].x, tos[i].y);
         return;
     }
-    for (int i = 0; i < count; ++i) markline(froms[i], tos[i]);
+    // Neighbouring chords often have the same ends, and then the same pixels.
+    for (int i = 0; i < count; ++i)
+        if (i == 0 || !samechord(froms[i], tos[i], froms[i - 1], tos[i - 1]))
+            markline(froms[i], tos[i]);
     Entry& entry = leastrecent();
     entry.key = key;
     entry.box = box;
@@ -202,7 +273,7 @@ void setarccache(bool on) {
 
 void myduga(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, int color) {
     followreset();
-    if (!keeping) {
+    if (!keeping || kit::plain()) {
         pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
         return;
     }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs piechart idle on a virtual X server for 10 seconds and prints the CPU time it used
-# meanwhile (all its threads, user and system), measured from /proc after its window is up.
+# meanwhile (all its threads, user and system) and how often it woke (its threads'
+# voluntary and involuntary context switches), measured from /proc after its window is
+# up. Fails when it woke more than IDLE_MAX_WAKEUPS (default 2) times a second.
 #
 #   scripts/idle_cost.sh [BUILD_DIR]     default: $BUILD_DIR, else build/
 #
@@ -43,16 +45,23 @@ fi
 sleep 0.5  # let the first picture settle
 
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$chart/stat"; }
+# Every thread's switches: each is a wake-up, a sleep given up or taken away.
+switches() { cat /proc/"$chart"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
 hz=$(getconf CLK_TCK)
 before=$(ticks)
+switchesbefore=$(switches)
 sleep "$seconds"
 after=$(ticks)
+switchesafter=$(switches)
 
 kill -TERM "$chart"
 status=0
 wait "$chart" || status=$?
 chart=""
-awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v st="$status" 'BEGIN {
+awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v st="$status" \
+  -v w=$((switchesafter - switchesbefore)) -v most="${IDLE_MAX_WAKEUPS:-2}" 'BEGIN {
   cpu = t / hz
   printf "piechart idle for %d s used %.2f s of CPU: %.2f %% of one core (exit status %d after SIGTERM)\n", s, cpu, 100 * cpu / s, st
+  printf "it woke %d times: %.1f a second (at most %s allowed)\n", w, w / s, most
+  exit (w / s > most) ? 1 : 0
 }'

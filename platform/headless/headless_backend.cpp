@@ -138,6 +138,16 @@ int HeadlessBackend::readkey() {
 void HeadlessBackend::frame() {
     ++frames_;
     note("frame " + std::to_string(frames_));
+    // Checked in memory, so a long run needs no picture written and read back.
+    const std::uint8_t* screen = kit::screen();
+    const std::size_t bytes = std::size_t(kit::screenwidth) * kit::screenheight;
+    for (int c : options_.without) {
+        const void* at = std::memchr(screen, c, bytes);
+        if (at == nullptr) continue;
+        const auto i = static_cast<const std::uint8_t*>(at) - screen;
+        note("frame " + std::to_string(frames_) + " shows colour " + std::to_string(c) + " at " +
+             std::to_string(i % kit::screenwidth) + " " + std::to_string(i / kit::screenwidth));
+    }
     record();
     clock_ += frameheldms;
     if (options_.framesdir.empty()) return;

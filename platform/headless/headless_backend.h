@@ -22,6 +22,7 @@ struct HeadlessOptions {
     std::string logpath;       // its name, for the message when it cannot be written
     std::string gifpath;       // --gif FILE, empty: no animation kept
     bool blockmemory = true;   // --no-block-memory clears it: every block request fails
+    std::vector<int> without;  // --frames-without C,C...: colours each frame is checked for
 };
 
 class HeadlessBackend : public kit::Backend {

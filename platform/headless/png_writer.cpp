@@ -3,6 +3,7 @@
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -58,8 +59,11 @@ bool writepicture(Sink* sink, const std::uint8_t* pixels, int width, int height)
         const auto& palette = kit::palette();
         for (int i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
         png_set_write_fn(png, sink, pngwrite, pngflush);
-        // Screens are written often by the tests; a fast level keeps a shot cheap.
+        // Screens are written often by the tests; a fast level keeps a shot cheap, and
+        // runs of one colour, which a screen of flat colours is made of, are what zlib's
+        // run-length strategy looks for (the pixels are the same whatever the strategy).
         png_set_compression_level(png, 1);
+        png_set_compression_strategy(png, Z_RLE);
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(png, info, colours, 256);

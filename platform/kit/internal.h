@@ -43,6 +43,30 @@ struct Run {
 // never touch: at most one every two columns of a row, on every row.
 inline constexpr int maxruns = (screenwidth + 1) / 2 * screenheight;
 
+// A region a fill painted, kept as its runs (sorted by row) with the spans of the pixels
+// around it, for a later fill at the same seed (fill.cpp). The keys are kept apart from
+// the runs, so looking one up reads a few cache lines.
+inline constexpr int maxregionruns = 256;
+inline constexpr int maxaroundspans = 768;
+inline constexpr int regionslots = 64;
+
+// Plain records without initialisers, so that the machine needs no code run at start to
+// set them: a static machine starts all zero, and reset marks every key unused.
+struct RegionKey {
+    bool valid;
+    int x, y;  // the seed
+    std::uint8_t border;
+    View view;
+    std::uint64_t used;  // the least recently kept or matched goes first
+};
+
+struct Region {
+    int runcount, aroundcount;
+    int x1, y1, x2, y2;  // the runs' bounding box
+    Run runs[maxregionruns];
+    Run around[maxaroundspans];
+};
+
 // ---- The machine ------------------------------------------------------------------------
 
 // Everything the kit remembers between calls, in one object that reset puts back as a
@@ -60,6 +84,12 @@ struct Machine {
     Pointer pointer;
     // Scratch for fillarea: empty between calls, so reset leaves it alone.
     Run fillstack[maxruns];
+    bool widefill = true;         // fillarea scans sixteen pixels at a time (setwidefill)
+    bool keptfills = true;        // fillarea keeps the regions it paints (setkeptfills)
+    Run fillruns[maxregionruns];  // the first runs the last fill painted, in order
+    RegionKey regionkeys[regionslots];
+    Region regions[regionslots];
+    std::uint64_t regionclock = 0;
     std::uint64_t resets = 0;  // how many times reset has run
 };
 

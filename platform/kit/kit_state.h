@@ -13,9 +13,9 @@ inline constexpr int screenwidth = 640;
 inline constexpr int screenheight = 480;
 
 // Starts over with a fresh kit: screen all 0, maxx = maxy = 0, viewport the whole screen,
-// empty font, pointer services stopped, no key waiting, no line hook. The kit talks to
-// backend, which the caller keeps alive; with nullptr it talks to a built-in backend that
-// has every device and no input.
+// empty font, pointer services stopped, no key waiting, no line hook, the wide fill and kept
+// regions on. The kit talks to backend, which the caller keeps alive; with nullptr it talks to a
+// built-in backend that has every device and no input.
 void reset(Backend* backend = nullptr);
 
 // How many times reset has run. What a layer above keeps about the screen it drew on
@@ -56,5 +56,30 @@ namespace kit {
 // given (before clipping) while set; nullptr turns it off. reset turns it off.
 using LineHook = void (*)(int color, int x1, int y1, int x2, int y2);
 void setlinehook(LineHook hook);
+
+// fillarea finds the ends of its runs sixteen pixels at a time; off, it tests one pixel
+// at a time. Both paint exactly the same pixels (the plain scan is the reference the
+// wide one is checked against). reset turns it on.
+void setwidefill(bool on);
+
+// fillarea keeps the regions it paints and paints a kept region again without searching
+// when a later fill at the same seed, border and viewport finds, on the screen as it is
+// then, that it would paint exactly that region. Off, every fill searches. Either call
+// forgets every kept region; reset turns it on and forgets them.
+void setkeptfills(bool on);
+
+// For a fill that must not spread beyond a box: when a kept region tells at once what
+// fillarea(x, y, border, fill) would paint, makes that fill if all of it lies in the box
+// (corners included) and nothing otherwise, and returns true. Returns false, having done
+// nothing, when that is not known without searching (kept regions off, kit::plain(), or
+// no kept region holds on the screen as it is).
+bool fillkeptwithin(int x, int y, int border, int fill, View box);
+
+// While set, every shortcut of the kit and the renderer gives way to its plain path
+// (pixel-by-pixel fills, arcs chord by chord with the library's sine and cosine), whatever
+// their own switches say. reset leaves it as it is, so a test can draw a whole run, resets
+// and all, each way and compare the pictures.
+void setplain(bool on);
+bool plain();
 
 }  // namespace kit

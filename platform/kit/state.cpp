@@ -14,7 +14,8 @@ namespace kit::detail {
 Machine machine;
 
 namespace {
-Backend builtin;  // every device present, no input: Backend's own defaults
+Backend builtin;          // every device present, no input: Backend's own defaults
+bool plainpaths = false;  // not the machine's: reset leaves it
 }  // namespace
 
 }  // namespace kit::detail
@@ -31,6 +32,9 @@ void reset(Backend* b) {
     machine.changed = false;
     machine.font = Font{};
     machine.linehook = nullptr;
+    machine.widefill = true;
+    machine.keptfills = true;
+    for (RegionKey& k : machine.regionkeys) k.valid = false;
     machine.backend = b != nullptr ? b : &builtin;
     resetpointer();
     ++machine.resets;
@@ -58,6 +62,14 @@ View viewport() {
 
 void setlinehook(LineHook hook) {
     machine.linehook = hook;
+}
+
+void setplain(bool on) {
+    plainpaths = on;
+}
+
+bool plain() {
+    return plainpaths;
 }
 
 }  // namespace kit

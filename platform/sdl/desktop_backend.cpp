@@ -1,7 +1,7 @@
 // The desktop backend on SDL2. The program polls the pointer and the keyboard without
 // end, as it did on DOS; here every poll also takes the window's events, shows the screen
-// when it has changed, and, when nothing new has come in, sleeps until the next event or
-// one display refresh, so an idle window costs next to nothing.
+// when it has changed, and, when nothing new has come in, sleeps until the next event (or
+// until a changed picture may be shown), so an idle window does not wake at all.
 //
 // Closing the window (or SIGINT/SIGTERM, which SDL turns into a quit event) must end the
 // program through its own shutdown whatever it is doing. The program only ever leaves on
@@ -174,6 +174,7 @@ struct DesktopBackend::State {
 
     void show();
     Uint32 untilshow() const;
+    Uint32 idlewait() const;
     void paint();
 
     enum class Took { nothing, input, button };
@@ -303,6 +304,18 @@ void DesktopBackend::State::show() {
 Uint32 DesktopBackend::State::untilshow() const {
     const Uint64 since = SDL_GetTicks64() - shownat;
     return since >= refreshms ? 0 : static_cast<Uint32>(refreshms - since);
+}
+
+// How long a poll that found nothing new may sleep: until the waiting picture may be
+// shown, until the sound device is due to close, or else as long as no event comes.
+Uint32 DesktopBackend::State::idlewait() const {
+    if (stale || damaged) return std::max<Uint32>(untilshow(), 1);
+    if (tone.hz.load() != 0) return refreshms;
+    if (audio != 0) {
+        const Uint64 since = SDL_GetTicks64() - silentsince;
+        return since >= tonelingerms ? 1 : static_cast<Uint32>(tonelingerms - since);
+    }
+    return 0x7fffffff;  // about 25 days: until the next event
 }
 
 void DesktopBackend::State::paint() {
@@ -559,11 +572,11 @@ void DesktopBackend::pointerstop() {
 void DesktopBackend::pollpointer() {
     auto& s = *state;
     if (s.adapter == 1 && !s.drain(true) && !s.quitting) {
-        // Nothing new: sleep until something comes, at most one refresh (less when a
-        // picture is waiting to be shown).
-        Uint32 timeout = s.refreshms;
-        if (s.stale || s.damaged) timeout = std::min(timeout, std::max<Uint32>(s.untilshow(), 1));
-        if (s.waitforevent(timeout)) s.drain(true);
+        // Nothing new: sleep until something comes. A picture the program has drawn is
+        // shown within a refresh, and an open sound device is closed when its time is up;
+        // with neither due, nothing can change before the next event.
+        if (kit::takechanged()) s.stale = true;
+        if (s.waitforevent(s.idlewait())) s.drain(true);
     }
     s.settlesound();
     if (s.pointer) {

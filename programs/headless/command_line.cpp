@@ -49,6 +49,11 @@ void describecommandline(CLI::App& app, HeadlessCommandLine& line) {
     app.add_flag_callback(
         "--no-block-memory", [&machine] { machine.blockmemory = false; },
         "Make the pull-out's memory request fail");
+    app.add_option("--frames-without", machine.without,
+                   "Check each animation frame for these colours and log those it shows")
+        ->type_name("C,...")
+        ->delimiter(',')
+        ->check(CLI::Range(0, 255));
     app.add_option("SCRIPT", line.scriptpath, "The script to run")
         ->required()
         ->type_name("")

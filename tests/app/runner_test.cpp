@@ -266,4 +266,29 @@ TEST(Runner, FontThatIsNotARegularFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(r.log, "res640\nexit 1\n");
 }
 
+// --frames-without checks each frame in memory: slice 0's colour (1) shows in every
+// frame of its pull-out, the scratch colours in none, and only colours 0 to 255 are taken.
+TEST(Runner, FramesWithoutLogsTheFramesThatShowAColour) {
+    const std::string script = moveto(sampling(slicepoint(0))) +
+                               "polls 1\npress\npolls 1\nrelease\npolls 2\npress\npolls 1\n"
+                               "release\nkey 27\npolls 2\n";
+    const HeadlessRun r = runheadless(script, {"--frames-without", "1,20,21"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    int frames = 0, shows = 0;
+    for (const std::string& line : loglines(r)) {
+        frames += line.starts_with("frame ") && line.find(' ', 6) == std::string::npos;
+        shows += line.find(" shows colour ") != std::string::npos;
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("shows colour 2")));
+    }
+    EXPECT_EQ(frames, 12);
+    EXPECT_EQ(shows, 12);
+    for (const char* bad : {"256", "-1", "x", ""}) {
+        RunSetup setup;
+        setup.args = {"--frames-without", bad};
+        const HeadlessRun refused = runheadless("key 27\n", setup);
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_TRUE(oneline(refused.errors.substr(0, refused.errors.find('\n') + 1))) << bad;
+    }
+}
+
 }  // namespace

@@ -67,3 +67,18 @@ TEST_F(KitTest, FillThroughCombOfManyRuns) {
 }
 
 }  // namespace
+
+// A kept region answers a fill that must stay in a box: made when the region lies in it,
+// left out when it reaches beyond; with nothing kept the kit says it does not know.
+TEST_F(KitTest, FillKeptWithinABox) {
+    drwbox(1, border, 100, 100, 200, 150);
+    EXPECT_FALSE(kit::fillkeptwithin(150, 125, border, fill, {0, 0, 639, 479}));
+    fillarea(150, 125, border, fill);  // searched, and kept
+    EXPECT_TRUE(kit::fillkeptwithin(150, 125, border, 9, {101, 101, 199, 148}));
+    EXPECT_EQ(countof(9), 0) << "row 149 lies outside the box";
+    EXPECT_TRUE(kit::fillkeptwithin(150, 125, border, 9, {101, 101, 199, 149}));
+    EXPECT_TRUE(onlyrect(9, 101, 101, 199, 149));
+    drwline(1, 0, 100, 120, 100, 120);  // the border opens: the kept region no longer holds
+    EXPECT_FALSE(kit::fillkeptwithin(150, 125, border, 7, {0, 0, 639, 479}));
+    EXPECT_EQ(countof(7), 0);
+}

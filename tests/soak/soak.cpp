@@ -7,8 +7,9 @@
 // The memory is read while the program stands still: at a mark the script writes two
 // shots into two named pipes. The first shot tells that the mark is reached; the second
 // keeps the program blocked in opening its pipe while /proc/PID/status is read, and
-// lets it go on once the reading is done. Frames are checked while the run goes on and
-// removed once checked, so a long run needs the disk of a few frames only.
+// lets it go on once the reading is done. The runner checks every frame in its memory
+// (--frames-without) and says in its log which show a scratch colour; with --keep the
+// frames are written as pictures too, checked as the run goes on and kept.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -171,6 +172,27 @@ void checkframes(const fs::path& dir, const std::atomic<bool>& ended, bool keep,
     }
 }
 
+// The same check made by the runner in memory (--frames-without 20,21), read from its
+// log: a "frame N" line for each frame, and a "frame N shows colour C" line after it for
+// each scratch colour the frame holds.
+FrameCheck checklog(const fs::path& log) {
+    FrameCheck out;
+    std::ifstream in(log);
+    std::string line;
+    int last = 0;
+    while (std::getline(in, line)) {
+        int n = 0;
+        char rest = 0;
+        if (std::sscanf(line.c_str(), "frame %d%c", &n, &rest) == 1) {
+            ++out.checked;
+        } else if (line.find(" shows colour ") != std::string::npos && n != last) {
+            if (out.withscratch++ == 0) out.firstwithscratch = n;
+            last = n;
+        }
+    }
+    return out;
+}
+
 bool parse(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -218,11 +240,19 @@ int main(int argc, char** argv) {
     const auto started = Clock::now();
     ChildOptions inrunfolder;
     inrunfolder.cwd = dir.string();
-    Child runner = Child::start(
-        {options.runner, "--frames", "frames", "--log", "soak.log", "soak.script"}, inrunfolder);
+    // The frames are checked in the runner's memory; kept, they are written and read back.
+    std::vector<std::string> command = {options.runner, "--log", "soak.log"};
+    if (options.keep)
+        command.insert(command.end(), {"--frames", "frames"});
+    else
+        command.insert(command.end(), {"--frames-without", "20,21"});
+    command.push_back("soak.script");
+    Child runner = Child::start(command, inrunfolder);
     std::atomic<bool> ended{false};
     FrameCheck framecheck;
-    std::thread checker(checkframes, frames, std::cref(ended), options.keep, &framecheck);
+    std::thread checker;
+    if (options.keep)
+        checker = std::thread(checkframes, frames, std::cref(ended), true, &framecheck);
 
     bool ok = true;
     std::vector<Memory> measured;
@@ -253,7 +283,8 @@ int main(int argc, char** argv) {
         status = runner.wait();
     }
     ended = true;
-    checker.join();
+    if (checker.joinable()) checker.join();
+    if (!options.keep) framecheck = checklog(dir / "soak.log");
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
 
     std::printf("pull-outs %d, runner status %d, %.1f s\n", options.pullouts, status.value_or(-1),

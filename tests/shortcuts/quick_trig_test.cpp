@@ -1,0 +1,83 @@
+// The arcs' quick sine and cosine: close to the library's, and chord ends equal to the
+// library's for every angle and ellipse, the angles whose coordinates land on or next to
+// an integer included.
+#include "render/quick_trig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+TEST(QuickTrig, WithinItsBoundOfTheLibrarysSineAndCosine) {
+    double worst = 0;
+    for (double t = -64; t <= 64; t += 0.000731) {
+        double s, c;
+        ASSERT_TRUE(pie::quicksincos(t, &s, &c));
+        worst = std::max({worst, std::fabs(s - std::sin(t)), std::fabs(c - std::cos(t))});
+    }
+    EXPECT_LT(worst, 1e-14);  // the chord ends rely on 1e-13
+    double s, c;
+    EXPECT_FALSE(pie::quicksincos(64.5, &s, &c));
+    EXPECT_FALSE(pie::quicksincos(std::nan(""), &s, &c));
+}
+
+void expectlibraryends(const std::vector<double>& t, int xc, int yc, int rx, int ry) {
+    std::vector<pie::Point> from(t.size()), to(t.size());
+    pie::chordends(t.data(), static_cast<int>(t.size()), xc, yc, rx, ry, from.data(), to.data());
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const pie::Point a = pie::toppointat(t[i], xc, yc, rx, ry);
+        const pie::Point b = pie::toppointat(t[i] + pie::chordangle, xc, yc, rx, ry);
+        ASSERT_TRUE(from[i].x == a.x && from[i].y == a.y && to[i].x == b.x && to[i].y == b.y)
+            << "t " << t[i] << " centre " << xc << ", " << yc << " radii " << rx << ", " << ry;
+    }
+}
+
+TEST(QuickTrig, ChordEndsAreTheLibrarysOnTheChartsArcs) {
+    // Every chord start of the whole turn, as myduga steps through it, on the top ellipse,
+    // the rim and a pulled-out slice's centre.
+    std::vector<double> t;
+    for (double a = 0; a <= 2 * pie::pi - pie::chordangle; a = a + pie::arcstep) t.push_back(a);
+    for (double a = pie::pi; a <= 2 * pie::pi - pie::chordangle; a = a + pie::arcstep)
+        t.push_back(a);
+    expectlibraryends(t, 319, 239, 75, 30);
+    expectlibraryends(t, 319, 289, 75, 30);
+    expectlibraryends(t, 423, 176, 75, 30);
+}
+
+TEST(QuickTrig, ChordEndsAreTheLibrarysWhereCoordinatesLandOnIntegers) {
+    // The quarter turns give exact integers (cos 0 = 1) and values a rounding away from
+    // them (cos(pi / 2) is 6e-17, not 0); multiples of pi / 6 and pi / 3 give halves
+    // and near-integers for even radii.
+    std::vector<double> t;
+    for (int k = -24; k <= 48; ++k) {
+        const double a = k * (pie::pi / 12);
+        t.insert(t.end(), {a, std::nextafter(a, -100.0), std::nextafter(a, 100.0)});
+        t.push_back(a - pie::chordangle);  // its end lands on the multiple
+    }
+    for (int r : {1, 2, 30, 60, 75, 120, 1000, 32767})
+        for (int base : {-1000, -1, 0, 319, 20000}) expectlibraryends(t, base, base, r, r);
+}
+
+TEST(QuickTrig, ChordEndsAreTheLibrarysForRandomEllipses) {
+    std::mt19937_64 rng(15);
+    std::uniform_real_distribution<> angle(-70, 70);
+    std::uniform_int_distribution<> radius(0, 2000), centre(-3000, 3000);
+    for (int e = 0; e < 200; ++e) {
+        std::vector<double> t(500);
+        for (double& a : t) a = angle(rng);
+        expectlibraryends(t, centre(rng), centre(rng), radius(rng), radius(rng));
+    }
+}
+
+TEST(QuickTrig, OffItUsesTheLibrarysEverywhere) {
+    pie::setquicktrig(false);
+    EXPECT_FALSE(pie::quicktrig());
+    expectlibraryends({0.1, 1.0, 3.0}, 319, 239, 75, 30);
+    pie::setquicktrig(true);
+    EXPECT_TRUE(pie::quicktrig());
+}
+
+}  // namespace
