@@ -31,8 +31,7 @@ void rowend(int, void* data) {
 
 }  // namespace
 
-bool libcsvrows(const std::string& text, std::vector<CsvRow>* rows, int* line,
-                std::string* what) {
+bool libcsvrows(const std::string& text, std::vector<CsvRow>* rows, int* line, std::string* what) {
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
         *line = 0;

@@ -15,8 +15,7 @@ struct CsvRow {
 
 // The rows of text, blank ones (nothing, or spaces alone) left out. False when the text
 // is not CSV, with the line and "malformed CSV (...)" in *line and *what.
-bool libcsvrows(const std::string& text, std::vector<CsvRow>* rows, int* line,
-                std::string* what);
+bool libcsvrows(const std::string& text, std::vector<CsvRow>* rows, int* line, std::string* what);
 bool fccprows(const std::string& text, std::vector<CsvRow>* rows, int* line, std::string* what);
 
 // What both readers say when a quote stands where CSV allows none.

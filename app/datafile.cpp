@@ -4,14 +4,15 @@
 // file's size. Nothing here throws: the page's program is built without exceptions.
 #include "app/datafile.h"
 
+#include <locale.h>
+
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>

@@ -1,8 +1,9 @@
 // cp866table OUTPUT: writes the table of code page 866 that the page's program converts
 // the user's text with (app/cp866_table.cpp), as the C library's iconv gives it: one
 // "{code point, byte}," line for every code point iconv turns into a single byte, and a
-// byte of -1 for those it leaves out (the tag characters), in order of code point. The native programs convert through iconv itself, so the table is how
-// both say the same. The file is written under a temporary name and renamed into place.
+// byte of -1 for those it leaves out (the tag characters), in order of code point. The native
+// programs convert through iconv itself, so the table is how both say the same. The file is written
+// under a temporary name and renamed into place.
 #include <iconv.h>
 #include <unistd.h>
 

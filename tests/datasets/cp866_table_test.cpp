@@ -104,7 +104,8 @@ TEST(Cp866Table, MalformedUtf8RefusedAtTheByteIconvRefuses) {
     // Every one- and two-byte sequence; three and four bytes from every lead byte with
     // seconds of every kind and thirds and fourths at the edges of the continuation range,
     // and every sequence cut short at the end of the text.
-    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
+    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90,
+                                   0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
     for (unsigned a = 0; a < 256; ++a) {
         for (unsigned b = 0; b < 256; ++b) {
             const std::string ab = {static_cast<char>(a), static_cast<char>(b)};

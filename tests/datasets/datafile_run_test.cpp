@@ -2,12 +2,12 @@
 // graphics mode with one line on stderr and status 1, and charts from files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "tests/support/headless_run.h"
 
