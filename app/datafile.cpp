@@ -1,71 +1,31 @@
-// Reading the user's data file: CSV with libcsv, JSON with nlohmann/json, and iconv from
-// UTF-8 to the screen font's code page 866. Every refusal names the file, the place and
-// the reason; nothing is allocated beyond the bound on the file's size.
+// Reading the user's data file: CSV split by a CSV library (csv_rows.h), JSON by
+// nlohmann/json, the text in the screen font's code page 866 (cp866.h). Every refusal
+// names the file, the place and the reason; nothing is allocated beyond the bound on the
+// file's size. Nothing here throws: the page's program is built without exceptions.
 #include "app/datafile.h"
 
-#include <csv.h>
-#include <iconv.h>
+#include <locale.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/cp866.h"
+#include "app/csv_rows.h"
+
 namespace {
-
-// ---- Text -----------------------------------------------------------------------------
-
-// One iconv conversion of the whole text. Returns the offset in text of the first byte
-// that could not be converted, or npos.
-std::size_t convert(const char* to, const std::string& text, std::string* out) {
-    iconv_t cd = iconv_open(to, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
-    std::string result(text.size() * 4 + 4, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t inleft = text.size();
-    char* put = result.data();
-    std::size_t outleft = result.size();
-    std::size_t failed = std::string::npos;
-    if (iconv(cd, &in, &inleft, &put, &outleft) == static_cast<std::size_t>(-1))
-        failed = static_cast<std::size_t>(in - text.data());
-    iconv_close(cd);
-    result.resize(result.size() - outleft);
-    if (out != nullptr) *out = result;
-    return failed;
-}
 
 // The line (from 1) of byte offset at in text.
 int lineof(const std::string& text, std::size_t at) {
     return 1 + static_cast<int>(
                    std::count(text.begin(), text.begin() + std::min(at, text.size()), '\n'));
-}
-
-// The character of valid UTF-8 text that starts at offset at, and its code point.
-std::string characterat(const std::string& text, std::size_t at, unsigned* code) {
-    std::string utf32;
-    std::size_t length = 1;
-    while (at + length < text.size() &&
-           (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
-        ++length;
-    const std::string ch = text.substr(at, length);
-    convert("UTF-32LE", ch, &utf32);
-    *code = 0;
-    for (std::size_t i = 0; i < 4 && i < utf32.size(); ++i)
-        *code |= static_cast<unsigned>(static_cast<unsigned char>(utf32[i])) << (8 * i);
-    return ch;
-}
-
-std::string describe(const std::string& ch, unsigned code) {
-    char text[40];
-    std::snprintf(text, sizeof text, "(U+%04X)", code);
-    return code < 0x20 || code == 0x7F ? std::string("control character ") + text
-                                       : "'" + ch + "' " + text;
 }
 
 // ---- Values ---------------------------------------------------------------------------
@@ -76,16 +36,24 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-// A number in the C locale's notation, the whole field: "1234.5", "1e3", "+7".
+// The C locale, whatever locale the program has chosen: a data file's numbers are written
+// in it on every machine.
+locale_t clocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+// A number in the C locale's notation, the whole field: "1234.5", "1e3", "+7", "inf",
+// "nan". Not hexadecimal, which no spreadsheet writes. A number too small to hold is the
+// nearest value held (0 at the least), one too large is infinite.
 bool parsenumber(const std::string& field, double* value) {
-    std::string t = trimmed(field);
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
-    if (t.empty()) return false;
-    const char* end = t.data() + t.size();
-    const auto [ptr, ec] = std::from_chars(t.data(), end, *value);
-    if (ptr != end) return false;
-    if (ec == std::errc::result_out_of_range) *value = HUGE_VAL;
-    return ec == std::errc() || ec == std::errc::result_out_of_range;
+    const std::string t = trimmed(field);
+    if (t.empty() || std::isspace(static_cast<unsigned char>(t[0])) != 0 ||
+        t.find_first_of("xX") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    *value = strtod_l(t.c_str(), &end, clocale());
+    return end == t.c_str() + t.size();
 }
 
 // Why a value cannot be a slice, or "".
@@ -146,60 +114,19 @@ struct Builder {
 
 // ---- CSV ------------------------------------------------------------------------------
 
-struct CsvRows {
-    std::vector<std::string> fields;
-    std::vector<std::pair<int, std::vector<std::string>>> rows;  // line, fields
-    int line = 1;
-};
-
-void csvfield(void* field, std::size_t length, void* data) {
-    auto* rows = static_cast<CsvRows*>(data);
-    rows->fields.emplace_back(static_cast<const char*>(field), length);
-}
-
-void csvrow(int, void* data) {
-    auto* rows = static_cast<CsvRows*>(data);
-    // A line of spaces is one empty field: blank, like an empty line.
-    const bool blank = rows->fields.size() == 1 && trimmed(rows->fields[0]).empty();
-    if (!blank) rows->rows.emplace_back(rows->line, std::move(rows->fields));
-    rows->fields.clear();
-}
-
 bool parsecsv(const std::string& text, Builder& b, const std::string& stem,
               const std::string* title) {
-    csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return b.fail("", "out of memory");
-    CsvRows rows;
-    // Fed a line at a time, so a row is reported at the line it ends on.
-    std::size_t at = 0;
-    bool ok = true;
-    while (at < text.size() && ok) {
-        std::size_t end = text.find('\n', at);
-        end = end == std::string::npos ? text.size() : end + 1;
-        const std::size_t used =
-            csv_parse(&parser, text.data() + at, end - at, csvfield, csvrow, &rows);
-        if (used != end - at) {
-            ok = false;
-            b.fail("line " + std::to_string(rows.line),
-                   "malformed CSV (a quote inside an unquoted field, or text after a closing "
-                   "quote)");
-        }
-        at = end;
-        if (ok) ++rows.line;
-    }
-    if (ok) {
-        rows.line = std::max(1, rows.line - (text.empty() || text.back() == '\n' ? 1 : 0));
-        if (csv_fini(&parser, csvfield, csvrow, &rows) != 0) {
-            ok = false;
-            b.fail("line " + std::to_string(rows.line),
-                   "malformed CSV (a quoted field never ends)");
-        }
-    }
-    csv_free(&parser);
-    if (!ok) return false;
-
-    for (std::size_t r = 0; r < rows.rows.size(); ++r) {
-        const auto& [line, fields] = rows.rows[r];
+    std::vector<CsvRow> rows;
+    int badline = 0;
+    std::string what;
+#ifdef PIECHART_CSV_FCCP
+    const bool split = fccprows(text, &rows, &badline, &what);
+#else
+    const bool split = libcsvrows(text, &rows, &badline, &what);
+#endif
+    if (!split) return b.fail("line " + std::to_string(badline), what);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& [line, fields] = rows[r];
         const std::string where = "line " + std::to_string(line);
         if (fields.size() != 2)
             return b.fail(where, std::to_string(fields.size()) +
@@ -217,25 +144,51 @@ bool parsecsv(const std::string& text, Builder& b, const std::string& stem,
 
 // ---- JSON -----------------------------------------------------------------------------
 
+// The first fault of a JSON text, as nlohmann/json reports it, without the exception it
+// throws when it builds the document: the reader's SAX interface hands the error over.
+struct JsonSyntax final : nlohmann::json_sax<nlohmann::json> {
+    int id = 0;  // the library's error number: 1xx a parse error, 4xx a number too large
+    std::size_t byte = 0;
+    std::string what;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        id = error.id;
+        byte = position;
+        what = error.what();
+        return false;
+    }
+};
+
 bool parsejson(const std::string& text, Builder& b, const std::string& stem,
                const std::string* title) {
     using nlohmann::json;
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        const std::size_t at = e.byte == 0 ? 0 : e.byte - 1;
+    JsonSyntax syntax;
+    if (!json::sax_parse(text, &syntax)) {
+        std::string what = syntax.what;
+        if (syntax.id >= 200) return b.fail("", "malformed JSON (" + what + ")");
+        const std::size_t at = syntax.byte == 0 ? 0 : syntax.byte - 1;
         const std::size_t linestart = text.rfind('\n', at == 0 ? 0 : at - 1);
         const std::size_t column = at - (linestart == std::string::npos ? 0 : linestart + 1) + 1;
-        std::string what = e.what();
         const auto colon = what.find("parse error");
         what = colon == std::string::npos ? what : what.substr(colon);
         return b.fail(
             "line " + std::to_string(lineof(text, at)) + ", column " + std::to_string(column),
             "malformed JSON (" + what + ")");
-    } catch (const json::exception& e) {
-        return b.fail("", std::string("malformed JSON (") + e.what() + ")");
     }
+    const json doc = json::parse(text, nullptr, false);
     if (!doc.is_object()) return b.fail("", "not a JSON object {\"slices\": [...]}");
     for (const auto& [key, value] : doc.items()) {
         if (key != "title" && key != "slices")
@@ -280,27 +233,15 @@ bool endswith(const std::string& s, const char* tail) {
     return true;
 }
 
-}  // namespace
-
-bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason) {
-    std::string out;
-    const std::size_t failed = convert("CP866", utf8, &out);
-    if (failed != std::string::npos) {
-        unsigned code = 0;
-        const std::string ch = characterat(utf8, failed, &code);
-        *reason = describe(ch, code) + " is not in the screen font (code page 866)";
-        return false;
-    }
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
-        if (c < 0x20 || c == 0x7F) {
-            *reason = describe("", c) + " cannot be shown";
-            return false;
-        }
-    }
-    *cp866 = out;
-    return true;
+// The file's name without its folder and extension, as the title falls back on it.
+std::string filestem(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
+
+}  // namespace
 
 bool parsedataset(const std::string& bytes, bool json, const std::string& name,
                   const std::string& stem, const std::string* title, DataSet* data,
@@ -309,9 +250,14 @@ bool parsedataset(const std::string& bytes, bool json, const std::string& name,
     Builder b{name, data, reason};
     std::string text = bytes;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // a byte-order mark
-    const std::size_t bad = convert("UTF-32LE", text, nullptr);
+    const std::size_t bad = firstnotutf8(text);
     if (bad != std::string::npos)
         return b.fail("line " + std::to_string(lineof(text, bad)), "not UTF-8 text");
+    // Valid UTF-8, but no text: the CSV readers would end a field at it.
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string::npos)
+        return b.fail("line " + std::to_string(lineof(text, zero)),
+                      "a zero byte, which no text holds");
     return json ? parsejson(text, b, stem, title) : parsecsv(text, b, stem, title);
 }
 
@@ -346,6 +292,6 @@ bool readdataset(const std::string& path, const std::string* title, DataSet* dat
         return false;
     }
     bytes.resize(got);
-    const std::string stem = stdinput ? "" : std::filesystem::path(path).stem().string();
+    const std::string stem = stdinput ? "" : filestem(path);
     return parsedataset(bytes, json, name, stem, title, data, reason);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/cp866.h"
 #include "app/presentation.h"
 
 // The title is drawn in the top band at x = (x1 + w + x2 - 8 L) / 2 = (659 - 8 L) / 2, L
@@ -36,8 +37,3 @@ bool readdataset(const std::string& path, const std::string* title, DataSet* dat
 bool parsedataset(const std::string& bytes, bool json, const std::string& name,
                   const std::string& stem, const std::string* title, DataSet* data,
                   std::string* reason);
-
-// UTF-8 text as code page 866 for the screen font; false, with "'é' (U+00E9) is not in
-// the screen font" or the like, when a character has no place there or is a control
-// character.
-bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason);

@@ -1,5 +1,6 @@
 // Measures the page against its goals, in headless Chromium on this machine:
-//   the wasm's size, plain and gzipped (and the JavaScript's);
+//   the wasm's size, plain and gzipped (and the JavaScript's), the chart's and that of the
+//   program with the data-file readers, which the page loads only when given a file;
 //   from navigation to the complete first picture on the canvas, over fresh loads;
 //   script time per pull-out frame (the renderer's script time over a pull-out out and
 //   back, twelve frames, divided by twelve: the tones and the legend's redraw included);
@@ -32,7 +33,7 @@ if (!pagedir || !chromium || !playwright) {
 }
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-for (const name of ['piechart.wasm', 'piechart.js']) {
+for (const name of ['piechart.wasm', 'piechart.js', 'piechart-data.wasm', 'piechart-data.js']) {
   const bytes = readFileSync(join(pagedir, name));
   console.log(`${name}: ${kb(bytes.length)}, gzipped ${kb(gzipSync(bytes, { level: 9 }).length)}`);
 }

@@ -30,9 +30,10 @@ test_packages=(
   valgrind clang libclang-rt-14-dev clang-format
   dpkg-dev file
 )
-# The page: Emscripten (with binaryen), Chromium for its test, Node and npm for the test's
+# The page: Emscripten (with binaryen), the Fast C++ CSV Parser (the page's CSV reader, as
+# there is no libcsv for WebAssembly), Chromium for its test, Node and npm for the test's
 # driver. Node may come from elsewhere than Debian, with its own npm.
-web_packages=(emscripten binaryen chromium)
+web_packages=(emscripten binaryen libfccp-dev chromium)
 command -v node >/dev/null || web_packages+=(nodejs)
 command -v npm >/dev/null || web_packages+=(npm)
 
@@ -62,16 +63,17 @@ configure_and_build() {
   cmake --build "$build"
 }
 
-# The page in $web/bin: a WebAssembly build of the same tree, with the font the native
-# build makes (so that one must be configured first).
+# The page in $web/bin: a WebAssembly build of the same tree, with the font and the code
+# page 866 table the native build makes (so that one must be configured first).
 build_web() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
-  cmake --build "$build" --target font
+  cmake --build "$build" --target font cp866_table
   # Debian's emscripten finds its Node modules (acorn) only through NODE_PATH.
   [ -d /usr/share/nodejs ] && export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
   emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DPIECHART_WERROR="$werror" -DPIECHART_FONT_RECORD="$build/bin/8x16.rk"
+    -DPIECHART_WERROR="$werror" -DPIECHART_FONT_RECORD="$build/bin/8x16.rk" \
+    -DPIECHART_CP866_TABLE="$build/app/generated/cp866_table.inc"
   cmake --build "$web"
 }
 

@@ -33,6 +33,7 @@ void piechart_toneon(int hz);
 void piechart_toneoff();
 void piechart_note(const char* line);
 void piechart_waitinput(int ms);  // sleeps; piechart_wake ends the sleep early
+void piechart_sleep(int ms);      // sleeps, for good once the page has stopped the run
 void piechart_wake();
 void piechart_detach();
 void piechart_finished(int status);
@@ -319,13 +320,13 @@ void WebBackend::toneoff() {
 void WebBackend::wait(int ms) {
     state->note("delay " + std::to_string(ms));
     state->show();
-    emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
+    piechart_sleep(std::max(ms, 0));
 }
 
 void WebBackend::frame() {
     state->note("frame " + std::to_string(++state->frames));
     state->show();
-    emscripten_sleep(frameperiodms);
+    piechart_sleep(frameperiodms);
 }
 
 // The page can start a fresh run on the same canvas: this one lets go of it first.

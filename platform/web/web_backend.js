@@ -21,12 +21,23 @@ mergeInto(LibraryManager.library, {
     },
     unlock: null,      // the listener that makes it
     wake: null,        // ends the sleep of a poll
+    stopped: false,    // the page has stopped this run: nothing of it runs again
     fingers: null,     // the listeners of touch
   },
 
-  piechart_attach__deps: ['$piechartweb', 'piechart_touch'],
+  piechart_attach__deps: ['$piechartweb', 'piechart_touch', '$JSEvents', 'piechart_detach'],
   piechart_attach: function(selector, rgba, touches) {
     var web = piechartweb;
+    // The page may have another run on the canvas, to be stopped now that this one takes
+    // it over; and it may stop this one when the next takes over (Module.stop). A stopped
+    // run lets go of the canvas and is never woken again, so it ends where it sleeps.
+    if (Module['attaching']) Module['attaching']();
+    Module['stop'] = function() {
+      if (web.stopped) return;
+      web.stopped = true;
+      JSEvents.removeAllEventListeners();
+      _piechart_detach();
+    };
     web.canvas = document.querySelector(UTF8ToString(selector));
     web.canvas.width = 640;
     web.canvas.height = 480;
@@ -75,6 +86,7 @@ mergeInto(LibraryManager.library, {
 
   piechart_show__deps: ['$piechartweb'],
   piechart_show: function() {
+    if (piechartweb.stopped) return;
     piechartweb.context.putImageData(piechartweb.picture, 0, 0);
     if (Module['note']) Module['note']('show');
   },
@@ -117,13 +129,23 @@ mergeInto(LibraryManager.library, {
     Asyncify.handleSleep(function(wakeUp) {
       var timer = 0;
       var done = function() {
-        if (piechartweb.wake !== done) return;
+        if (piechartweb.wake !== done || piechartweb.stopped) return;
         piechartweb.wake = null;
         clearTimeout(timer);
         callUserCallback(wakeUp);
       };
       piechartweb.wake = done;
       timer = setTimeout(done, ms);
+    });
+  },
+
+  // Sleeps ms, unless the run is stopped meanwhile (then for good).
+  piechart_sleep__deps: ['$piechartweb', '$callUserCallback'],
+  piechart_sleep: function(ms) {
+    Asyncify.handleSleep(function(wakeUp) {
+      setTimeout(function() {
+        if (!piechartweb.stopped) callUserCallback(wakeUp);
+      }, ms);
     });
   },
 

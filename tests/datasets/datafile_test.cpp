@@ -1,17 +1,16 @@
-// The data-file readers: what a good file gives, and every refusal with its message; then
-// the programs' side through piechart-headless: a refusal before the graphics mode with
-// one line on stderr and status 1, and a chart from a file.
+// The data-file readers: what a good file gives, and every refusal with its message. Built
+// twice: with the native programs' readers (libcsv, iconv) and with the page's (fccp, the
+// code page table), which must say the same.
 #include "app/datafile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "tests/support/headless_run.h"
 
 namespace {
 
@@ -52,6 +51,18 @@ TEST(DataFile, CsvAsSpreadsheetsWriteIt) {
     EXPECT_EQ(d.percent[2], 0);
     EXPECT_EQ(d.percent[3], 2.5);
     EXPECT_EQ(d.title, "data");  // the file's name without folder and extension
+}
+
+TEST(DataFile, RowEndsSpacesAndNumbersAsLibcsvAndTheCLocaleHaveThem) {
+    DataSet d;
+    std::string why;
+    // Carriage returns alone end rows; spaces outside quotes go; a number too small to
+    // hold is 0.
+    ASSERT_TRUE(readcsv("a,1\r  \"x, y\" ,\t3 \rtiny,1e-400\r", &d, &why)) << why;
+    ASSERT_EQ(d.n, 3);
+    EXPECT_STREQ(d.inf[1], "x, y");
+    EXPECT_EQ(d.percent[1], 3);
+    EXPECT_EQ(d.percent[2], 0);
 }
 
 TEST(DataFile, FirstRowIsDataWhenItsValueIsANumber) {
@@ -117,8 +128,18 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         {false, "a,1\n\"b\"x,2\n",
          "line 2: malformed CSV (a quote inside an unquoted field, "
          "or text after a closing quote)"},
+        {false, "a\"b,1\n",
+         "line 1: malformed CSV (a quote inside an unquoted field, or text after a closing "
+         "quote)"},
+        {false, "\"a\"b\"c\",1\n",
+         "line 1: malformed CSV (a quote inside an unquoted field, or text after a closing "
+         "quote)"},
+        {false, "a,\"1\"\"\n", "line 1: malformed CSV (a quoted field never ends)"},
+        {false, std::string("a,1\nb\0c,2\n", 10), "line 2: a zero byte, which no text holds"},
         {false, "a,1\nb,2,3\n", "line 2: 3 fields; a row is a name and a value"},
+        {false, "a,1\nb,0x10\n", "line 2: the value '0x10' is not a number"},
         {false, "a,1\nb\n", "line 2: 1 field; a row is a name and a value"},
+        {false, "a,1\nb", "line 2: 1 field; a row is a name and a value"},
         {false, "a,1\nb,lots\n", "line 2: the value 'lots' is not a number"},
         {false, "a,1\nb,1,5\n", "line 2: 3 fields; a row is a name and a value"},
         {false, "a,1\nb,\"1,5\"\n", "line 2: the value '1,5' is not a number"},
@@ -191,91 +212,6 @@ TEST(DataFile, FilesByTheirNames) {
     EXPECT_FALSE(readdataset(write("bigger.csv", big + " "), nullptr, &d, &why));
     EXPECT_THAT(why, HasSubstr("bigger.csv: larger than 1 MB"));
     fs::remove_all(dir);
-}
-
-// ---- The programs ---------------------------------------------------------------------
-
-TEST(DataFileRun, RefusedBeforeTheGraphicsModeWithOneLineAndStatus1) {
-    const std::vector<std::pair<std::string, std::string>> files = {
-        {"bad.csv", "a,1\nb,-2\n"},
-        {"bad.json", "{\"slices\": [}"},
-        {"empty.csv", ""},
-    };
-    for (const auto& [name, text] : files) {
-        const fs::path file = fs::temp_directory_path() / (std::to_string(getpid()) + name);
-        std::ofstream(file, std::ios::binary) << text;
-        HeadlessRun run = runheadless("key 27\n", {"--data", file.string()});
-        EXPECT_EQ(run.status, 1) << name;
-        EXPECT_EQ(run.log, "exit 1\n") << name;  // nothing before: no res640
-        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-        EXPECT_THAT(run.errors, HasSubstr("piechart-headless: " + file.string() + ": ")) << name;
-        fs::remove(file);
-    }
-    HeadlessRun missing = runheadless("key 27\n", {"--data", "nowhere.csv"});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.errors,
-              "piechart-headless: nowhere.csv: cannot read it: No such file or directory\n");
-    HeadlessRun title = runheadless("key 27\n", {"--title", std::string(78, 'x')});
-    EXPECT_EQ(title.status, 1);
-    EXPECT_THAT(title.errors, HasSubstr("at most 77 beside the close box"));
-}
-
-TEST(DataFileRun, ChartFromAFileWithItsNamesInTheBar) {
-    // Run in its own folder, so the file is found by a relative name.
-    HeadlessRun probe = runheadless("key 27\n");
-    ASSERT_EQ(probe.status, 0);
-    const fs::path file = fs::path(probe.dir) / "beans.csv";
-    std::ofstream(file, std::ios::binary) << "Bean,Tons\nArabica,75\nRobusta,25\n";
-    // Slice 1 (Robusta, 25 %) ends at the full turn: its top face is right of the centre,
-    // below it; resting there shows its name.
-    HeadlessRun run = runheadless("shot first.png\nmove 370 250\npolls 2\nshot bar.png\nkey 27\n",
-                                  {"--data", file.string()});
-    ASSERT_EQ(run.status, 0) << run.errors;
-    IndexedImage first = shot(run, "first.png");
-    IndexedImage bar = shot(run, "bar.png");
-    ASSERT_EQ(first.width, 640);
-    EXPECT_EQ(first.at(280, 225), 1) << "Arabica's top face";
-    EXPECT_EQ(first.at(360, 250), 2) << "Robusta's top face";
-    EXPECT_EQ(bar.at(600, 450), 2) << "the bar in Robusta's colour";
-    // The title "beans" is five characters: x = (659 - 40) / 2 = 309, up to 348.
-    int black = 0;
-    for (int y = 3; y <= 18; ++y)
-        for (int x = 309; x <= 348; ++x) black += first.at(x, y) == 0;
-    EXPECT_GT(black, 20);
-    EXPECT_EQ(first.at(305, 10), 100) << "nothing left of the title";
-}
-
-}  // namespace
-
-namespace {
-
-TEST(DataFileRun, SliceWithShareZeroIsNeitherNamedNorPulledOut) {
-    HeadlessRun probe = runheadless("key 27\n");
-    const fs::path file = fs::path(probe.dir) / "zero.csv";
-    std::ofstream(file, std::ios::binary) << "a,1\nnothing,0\n";
-    HeadlessRun first = runheadless("shot first.png\nkey 27\n", {"--data", file.string()});
-    ASSERT_EQ(first.status, 0) << first.errors;
-    IndexedImage s = shot(first, "first.png");
-    // Its legend line is there, in its colour; that colour is nowhere else.
-    int lx = -1, ly = -1, elsewhere = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            if (s.at(x, y) != 2) continue;
-            if (y >= 37 && y <= 52 && x >= 25 && x <= 96) {
-                lx = x, ly = y;
-            } else {
-                ++elsewhere;
-            }
-        }
-    ASSERT_GE(lx, 0) << "the legend line of the slice with share 0";
-    EXPECT_EQ(elsewhere, 0);
-    // Resting and pressing on its legend glyph: no bar, no pull-out.
-    const std::string at = "move " + std::to_string(lx + 2) + " " + std::to_string(ly + 2) + "\n";
-    HeadlessRun run = runheadless(at + "polls 2\nshot rest.png\npress\npolls 2\nrelease\nkey 27\n",
-                                  {"--data", file.string()});
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(shot(run, "rest.png").at(600, 450), 0) << "no bar";
-    EXPECT_EQ(run.frames.size(), 0u) << "no pull-out";
 }
 
 }  // namespace

@@ -66,25 +66,32 @@ export function readindexedpng(path) {
 }
 
 // Runs piechart-headless on the script in a fresh folder with the font; returns its exit
-// status, its log lines and a reader of its shots (by file name, as RGBA).
-export function runheadless(runner, font, script) {
+// status, its log lines, its stderr and a reader of its shots (by file name, as RGBA).
+// data: a data file ({name, bytes}) put beside it and given with --data.
+export function runheadless(runner, font, script, data = null) {
   const dir = mkdtempSync(join(tmpdir(), 'piechart-web-'));
   try {
     copyFileSync(font, join(dir, '8x16.rk'));
     writeFileSync(join(dir, 'script.txt'), script);
-    let status = 0;
+    const args = ['--log', 'events.log'];
+    if (data) {
+      writeFileSync(join(dir, data.name), data.bytes);
+      args.push('--data', data.name);
+    }
+    let status = 0, errors = '';
     try {
-      execFileSync(runner, ['--log', 'events.log', 'script.txt'], { cwd: dir, stdio: 'pipe' });
+      execFileSync(runner, [...args, 'script.txt'], { cwd: dir, stdio: 'pipe' });
     } catch (error) {
       if (error.status == null) throw error;
       status = error.status;
+      errors = error.stderr.toString();
     }
     const shots = new Map();
     for (const name of script.matchAll(/^shot (\S+)$/gm)) {
-      shots.set(name[1], readindexedpng(join(dir, name[1])));
+      if (existsSync(join(dir, name[1]))) shots.set(name[1], readindexedpng(join(dir, name[1])));
     }
     const log = readFileSync(join(dir, 'events.log'), 'utf8').trim().split('\n');
-    return { status, log, shots };
+    return { status, log, errors, shots };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

@@ -7,8 +7,9 @@
 // Without the page, Chromium or playwright-core (npm ci here) it is skipped with status
 // 77, unless PIECHART_WEB_TEST_REQUIRED is set: then that is a failure.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { existsSync, readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { serve } from '../../scripts/serve.mjs';
@@ -58,6 +59,15 @@ const touchscript = Array.from({ length: slices }, (_, i) => tapped(i)).join('')
   `move ${background.x} ${background.y}\npolls 1\npress\npolls 1\nrelease\npolls 2\n` +
   `shot tfingers.png\nmove ${closebox.x} ${closebox.y}\npolls 1\npress\n`;
 const touched = runheadless(runner, font, touchscript);
+
+// Data files: the README's examples, one dropped on the page and one picked, and a file the
+// program refuses.
+const docs = join(dirname(fileURLToPath(import.meta.url)), '../../docs');
+const datafiles = ['budget-en.csv', 'budget-ru.json'].map((name) =>
+  ({ name, bytes: readFileSync(join(docs, name)) }));
+const datashots = datafiles.map((file) => runheadless(runner, font, 'shot first.png\nkey 27\n', file));
+const badfile = { name: 'bad.csv', bytes: Buffer.from('Item,Tons\nRent,950\nFood,lots\n') };
+const badrun = runheadless(runner, font, 'key 27\n', badfile);
 
 let browser, page, server, touchruns;
 before(async () => {
@@ -188,6 +198,62 @@ test('a press in the close box ends the second run with status 0', async () => {
   assert.equal(await page.evaluate(() => window.piechart.status), 0);
   assert.deepEqual((await events(page)).slice(-6),
     ['sound 700', 'delay 40', 'nosound', 'mouseexit', 'videomodeset 3', 'exit 0']);
+});
+
+// ---- Data files -------------------------------------------------------------------
+
+// The file as a drop on the canvas, as a browser makes it of a file dragged in.
+async function drop(file) {
+  const transfer = await page.evaluateHandle(({ name, bytes }) => {
+    const t = new DataTransfer();
+    t.items.add(new File([new Uint8Array(bytes)], name));
+    return t;
+  }, { name: file.name, bytes: [...file.bytes] });
+  await page.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
+}
+
+async function canvasshows(want, context) {
+  let last;
+  for (const until = Date.now() + 5000; Date.now() < until;) {
+    last = difference(await readcanvas(page), want);
+    if (last.count === 0) return;
+    await page.waitForTimeout(20);
+  }
+  assert.fail(`${context}: ${last.count} pixels differ from the runner's --data shot, ${last.first}`);
+}
+
+test('a data file dropped, then one picked, restarts the chart with it as the runner draws it', async () => {
+  for (const [i, file] of datafiles.entries()) {
+    assert.equal(datashots[i].status, 0, `the runner draws ${file.name}`);
+    const runs = await page.evaluate(() => window.piechart.runs);
+    if (i === 0) {
+      await drop(file);
+    } else {
+      await page.setInputFiles('#file', { name: file.name, mimeType: 'application/json', buffer: file.bytes });
+    }
+    await page.waitForFunction((runs) => window.piechart.runs === runs + 1, runs, { timeout: 5000 });
+    await canvasshows(datashots[i].shots.get('first.png'), file.name);
+    assert.equal(await page.textContent('#message').then((t) => /Rest the pointer/.test(t)), true);
+  }
+});
+
+test('a file the program refuses shows its line, and the chart on the canvas goes on', async () => {
+  assert.equal(badrun.status, 1);
+  const line = badrun.errors.trim().replace(/^piechart-headless: /, 'piechart: ');
+  assert.match(line, /^piechart: bad\.csv: line 3: /);
+  const runs = await page.evaluate(() => window.piechart.runs);
+  await drop(badfile);
+  await page.waitForFunction(() => window.piechart.refused !== null, null, { timeout: 5000 });
+  assert.equal(await page.evaluate(() => window.piechart.refused), line);
+  assert.equal((await page.textContent('#message')).trim(), line);
+  assert.equal(await page.evaluate(() => window.piechart.runs), runs, 'no run took the canvas');
+  await canvasshows(datashots[1].shots.get('first.png'), 'after the refusal');
+  // The pointer still moves on the chart that goes on: a picture is shown for it.
+  const shows = () => page.evaluate(() => window.piechart.log.filter((e) => e.event === 'show').length);
+  const before = await shows();
+  await pointerto(background);
+  await page.waitForFunction((before) =>
+    window.piechart.log.filter((e) => e.event === 'show').length > before, before, { timeout: 5000 });
 });
 
 // ---- Touch --------------------------------------------------------------------------

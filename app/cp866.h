@@ -1,0 +1,27 @@
+// Text for the screen font: the user's UTF-8 checked and turned into code page 866, the
+// font's code page. The native programs ask the C library's iconv; the page's program,
+// whose C library would bring every code page it knows (some 150 KB), looks the
+// characters up in a table iconv made at build time (cp866_table.cpp). Both say the same
+// for every text.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// The offset of the first byte of text that does not begin a well-formed UTF-8 character,
+// or std::string::npos when the whole text is UTF-8.
+std::size_t firstnotutf8(const std::string& text);
+
+// UTF-8 text as code page 866 for the screen font; false, with "'é' (U+00E9) is not in
+// the screen font" or the like, when a character has no place there or is a control
+// character. The text is UTF-8 (firstnotutf8 found nothing).
+bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason);
+
+// How the messages name a character: "'é' (U+00E9)", or "control character (U+0009)" for
+// one that would show nothing.
+inline std::string characterwords(const std::string& utf8, unsigned code) {
+    char number[16];
+    std::snprintf(number, sizeof number, "(U+%04X)", code);
+    return code < 0x20 || code == 0x7F ? std::string("control character ") + number
+                                       : "'" + utf8 + "' " + number;
+}

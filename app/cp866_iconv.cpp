@@ -1,0 +1,69 @@
+// The screen font's text through the C library's iconv: UTF-8 checked by converting it to
+// UTF-32, and converted to code page 866 as a whole.
+#include <iconv.h>
+
+#include <string>
+
+#include "app/cp866.h"
+
+namespace {
+
+// One iconv conversion of the whole text. Returns the offset in text of the first byte
+// that could not be converted, or npos.
+std::size_t convert(const char* to, const std::string& text, std::string* out) {
+    iconv_t cd = iconv_open(to, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    std::string result(text.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inleft = text.size();
+    char* put = result.data();
+    std::size_t outleft = result.size();
+    std::size_t failed = std::string::npos;
+    if (iconv(cd, &in, &inleft, &put, &outleft) == static_cast<std::size_t>(-1))
+        failed = static_cast<std::size_t>(in - text.data());
+    iconv_close(cd);
+    result.resize(result.size() - outleft);
+    if (out != nullptr) *out = result;
+    return failed;
+}
+
+// The character of valid UTF-8 text that starts at offset at, and its code point.
+std::string characterat(const std::string& text, std::size_t at, unsigned* code) {
+    std::string utf32;
+    std::size_t length = 1;
+    while (at + length < text.size() &&
+           (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+        ++length;
+    const std::string ch = text.substr(at, length);
+    convert("UTF-32LE", ch, &utf32);
+    *code = 0;
+    for (std::size_t i = 0; i < 4 && i < utf32.size(); ++i)
+        *code |= static_cast<unsigned>(static_cast<unsigned char>(utf32[i])) << (8 * i);
+    return ch;
+}
+
+}  // namespace
+
+std::size_t firstnotutf8(const std::string& text) {
+    return convert("UTF-32LE", text, nullptr);
+}
+
+bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason) {
+    std::string out;
+    const std::size_t failed = convert("CP866", utf8, &out);
+    if (failed != std::string::npos) {
+        unsigned code = 0;
+        const std::string ch = characterat(utf8, failed, &code);
+        *reason = characterwords(ch, code) + " is not in the screen font (code page 866)";
+        return false;
+    }
+    for (const char byte : out) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x20 || c == 0x7F) {
+            *reason = characterwords("", c) + " cannot be shown";
+            return false;
+        }
+    }
+    *cp866 = out;
+    return true;
+}

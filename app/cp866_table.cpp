@@ -1,0 +1,103 @@
+// The screen font's text without iconv: UTF-8 decoded here, as RFC 3629 defines it, and
+// each character looked up in the table of code page 866 that the C library's iconv gave
+// at build time (cp866_table.inc, made by tools/cp866table). A test holds both to iconv's
+// answers for every code point and for malformed bytes.
+#include <algorithm>
+#include <string>
+
+#include "app/cp866.h"
+
+namespace {
+
+struct Cp866Entry {
+    char32_t code;
+    int byte;  // -1 for a character iconv leaves out (the tag characters, U+E0000 on)
+};
+
+// Every character code page 866 holds or iconv leaves out, in order of code point.
+constexpr Cp866Entry cp866entries[] = {
+#include "cp866_table.inc"
+};
+
+// The code page's byte for a code point, -1 for none at all; false when the code page
+// lacks the character.
+bool cp866byte(char32_t code, int* byte) {
+    const auto* end = std::end(cp866entries);
+    const auto* found = std::lower_bound(
+        std::begin(cp866entries), end, code,
+        [](const Cp866Entry& entry, char32_t wanted) { return entry.code < wanted; });
+    if (found == end || found->code != code) return false;
+    *byte = found->byte;
+    return true;
+}
+
+// The length of the well-formed UTF-8 character at text[at], with its code point; 0 when
+// the bytes there are none: a stray continuation byte, a character cut short, an overlong
+// form, a surrogate or a code point beyond U+10FFFF.
+std::size_t decodeutf8(const std::string& text, std::size_t at, char32_t* code) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t value = 0, least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, value = lead & 0x1Fu, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, value = lead & 0x0Fu, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, value = lead & 0x07u, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        value = value << 6 | (next & 0x3Fu);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    *code = value;
+    return length;
+}
+
+}  // namespace
+
+std::size_t firstnotutf8(const std::string& text) {
+    char32_t code = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = decodeutf8(text, at, &code);
+        if (length == 0) return at;
+        at += length;
+    }
+    return std::string::npos;
+}
+
+// As iconv does it: the first character the code page lacks is named before any control
+// character is looked for.
+bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t code = 0;
+        int byte = 0;
+        const std::size_t length = decodeutf8(utf8, at, &code);
+        if (length == 0 || !cp866byte(code, &byte)) {
+            *reason = characterwords(utf8.substr(at, std::max<std::size_t>(length, 1)), code) +
+                      " is not in the screen font (code page 866)";
+            return false;
+        }
+        if (byte >= 0) out += static_cast<char>(byte);
+        at += length;
+    }
+    for (const char byte : out) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x20 || c == 0x7F) {
+            *reason = characterwords("", c) + " cannot be shown";
+            return false;
+        }
+    }
+    *cp866 = out;
+    return true;
+}
