@@ -103,7 +103,10 @@ void chordends(const double* t, int count, int xc, int yc, int rx, int ry, Point
         const double x1 = xc + rx * c, y1 = yc - ry * s, x2 = xc + rx * ce, y2 = yc - ry * se;
         // Near an integer the point is worked out exactly the library's way.
         int ax = 0, ay = 0, bx = 0, by = 0;
-        ok = ok & safe(x1, dx, &ax) & safe(y1, dy, &ay) & safe(x2, dx, &bx) & safe(y2, dy, &by);
+        // All four are worked out whatever the others give, so the loop need not branch.
+        const bool safex1 = safe(x1, dx, &ax), safey1 = safe(y1, dy, &ay);
+        const bool safex2 = safe(x2, dx, &bx), safey2 = safe(y2, dy, &by);
+        ok = ok && safex1 && safey1 && safex2 && safey2;
         if (ok) {
             froms[i] = {ax, ay};
             tos[i] = {bx, by};
