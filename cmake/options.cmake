@@ -25,3 +25,11 @@ if(NOT PIECHART_SANITIZE AND NOT EMSCRIPTEN)
     $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
   target_link_options(piechart_options INTERFACE -Wl,-z,relro -Wl,-z,now)
 endif()
+
+# The page's program is downloaded on every visit: optimised for size across its whole
+# link. The C++ code keeps -ffp-contract=off through the link, and WebAssembly has no
+# fused multiply-add to contract into anyway.
+if(EMSCRIPTEN AND CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+  target_compile_options(piechart_options INTERFACE -Oz -flto)
+  target_link_options(piechart_options INTERFACE -Oz -flto)
+endif()
