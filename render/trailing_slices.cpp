@@ -140,15 +140,17 @@ void diagrammawithoutpart2(const double* percent, int xc, int yc, int rx, int ry
         ugol = percent[i] + ugol;
     }
 
-    // Wall pieces, each seeded just right of its own left end.
+    // Wall pieces, each seeded just right of its own left end. A slice that starts within
+    // a pixel of the full turn has no column of wall left of the right silhouette: its seed
+    // would lie outside the pie and the fill would run over the whole view.
     ugol = s;
     for (int i = leftout + 1; i <= n - 1; ++i) {
         const double S = 2 * ugol;
         const double E = 2 * (percent[i] + ugol);
         if (!(percent[i] > 0)) continue;
-        if (S > 1) {
-            fillarea(pie::trunc(xc + rx * std::cos(S * pie::pi) + 1),
-                     pie::trunc(yc - ry * std::sin(S * pie::pi) + h / 2), scratch, color[i]);
+        const int seedx = pie::trunc(xc + rx * std::cos(S * pie::pi) + 1);
+        if (S > 1 && seedx < xc + rx) {
+            fillarea(seedx, pie::trunc(yc - ry * std::sin(S * pie::pi) + h / 2), scratch, color[i]);
         }
         if (S <= 1 && E > 1) fillarea(xc - rx + 1, yc + h / 2, scratch, color[i]);
         ugol = percent[i] + ugol;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless/png_writer.h"
+#include "platform/kit/kit_state.h"
 #include "tests/support/chart_check.h"
 
 namespace {
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: chart_pictures DIR VALUE...\n");
         return 2;
     }
+    // PIECHART_PLAIN=1 draws with every shortcut on its plain path.
+    if (const char* plain = std::getenv("PIECHART_PLAIN"); plain && *plain == '1')
+        kit::setplain(true);
     std::vector<double> values;
     for (int i = 2; i < argc; ++i) values.push_back(std::strtod(argv[i], nullptr));
     Pictures pictures(values, argv[1]);

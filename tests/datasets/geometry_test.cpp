@@ -119,6 +119,10 @@ const Case cases[] = {
     {"quarter boundaries", {32, 16, 16}},
     // A piece of rim under 5 degrees after the gap.
     {"short rim after the gap", {50, 49.5, 0.5}},
+    // Found by the fuzzer: a last slice starting within a pixel of the full turn. Its
+    // wall seed, one pixel right of its start, lay right of the pie, and the fill ran over
+    // the whole view while a slice before it was pulled out.
+    {"wall seed beyond the right silhouette", {594.25, 2024, 1048560, 4.0625, 524280, 0.00390625}},
 };
 
 TEST(Geometry, EveryCaseOnceDrawnWrongNowPasses) {
