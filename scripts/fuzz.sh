@@ -6,13 +6,18 @@
 #
 #   scripts/fuzz.sh [TARGET...]     psf, font_file, datafile, values (default: the first two)
 #
-# FUZZ_SECONDS (default 60) is each target's time; FUZZ_BUILD_DIR (default build-fuzz/)
-# the build folder; CXX_FOR_FUZZ (default clang++) the compiler.
+# FUZZ_SECONDS (default 60) is each target's time; FUZZ_SEED and FUZZ_RUNS, when set, fix
+# libFuzzer's random seed and cap its number of inputs, so that a run tries the same
+# inputs each time (a slower machine tries the first of them); FUZZ_BUILD_DIR (default
+# build-fuzz/) the build folder; CXX_FOR_FUZZ (default clang++) the compiler.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
+fixed=()
+[ -n "${FUZZ_SEED:-}" ] && fixed+=(-seed="$FUZZ_SEED")
+[ -n "${FUZZ_RUNS:-}" ] && fixed+=(-runs="$FUZZ_RUNS")
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(psf font_file)
 
@@ -33,7 +38,7 @@ for t in "${targets[@]}"; do
   log=$build/$t.log
   echo "fuzzing $t for ${seconds} s"
   status=0
-  "$build/${t}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/${t}_fuzzer" -max_total_time="$seconds" "${fixed[@]}" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" "$work" "$seeds" \
     >"$log" 2>&1 || status=$?
   grep -E "^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)" "$log" |
