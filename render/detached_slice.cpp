@@ -115,6 +115,18 @@ void partfills(const Slice& p, int color) {
     } else {
         fill(tx, ty, border, color);
     }
+    if (E - S < 1.0 / 18) {
+        // Under 10 degrees the two top radii run so close that their pixels can touch and
+        // part the top face in two: each part gets a seed along the middle angle, wherever
+        // one lies well inside the face (a seed in a part already painted paints nothing).
+        const int ax = pie::trunc(XA), ay = pie::trunc(YA), bx = pie::trunc(XB),
+                  by = pie::trunc(YB);
+        for (int r = 19; r >= 2; --r) {
+            const int x = pie::trunc(rx * std::cos(m) * r / 20 + xc);
+            const int y = pie::trunc(yc - ry * std::sin(m) * r / 20);
+            if (pie::wellinside(x, y, xc, yc, ax, ay, bx, by)) fill(x, y, border, color);
+        }
+    }
     fill((S < 0.75 || S > 1.5) ? pie::trunc(XA - 1) : pie::trunc(XA + 1), pie::trunc(YA + h / 2),
          border, color);
     fill(E < 1.5 ? pie::trunc(XB + 1) : pie::trunc(XB - 1), pie::trunc(YB + h / 2), border, color);

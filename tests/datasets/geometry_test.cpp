@@ -123,6 +123,11 @@ const Case cases[] = {
     // wall seed, one pixel right of its start, lay right of the pie, and the fill ran over
     // the whole view while a slice before it was pulled out.
     {"wall seed beyond the right silhouette", {594.25, 2024, 1048560, 4.0625, 524280, 0.00390625}},
+    // Found by the fuzzer: a detached slice of 7 degrees whose two top radii touch, parting
+    // its top face; the part by the rim got no seed.
+    {"top face parted by its radii",
+     {32864, 1016.03125, 1.0029296875, 2040.375, 1017.03125, 7.968505859375, 7.968505859375,
+      16384}},
 };
 
 TEST(Geometry, EveryCaseOnceDrawnWrongNowPasses) {
