@@ -72,17 +72,23 @@ mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 # In a sanitizer build the desktop's own libraries (D-Bus, the GL driver) keep allocations
 # to the end; the program's own code is leak-checked through the headless runner.
-LSAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy PATH="$prefix/bin:$PATH" piechart &
-chart=$!
-timeout 10 xdotool search --sync --onlyvisible --name '^piechart$' >/dev/null \
-  || fail "the installed piechart showed no window"
-window=$(xdotool search --onlyvisible --name '^piechart$' | head -n1)
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" Escape
-status=0
-timeout 10 tail --pid="$chart" -f /dev/null || fail "piechart did not end after Esc"
-wait "$chart" || status=$?
-chart=""
+# Starts the installed piechart with these arguments, waits for its window, presses Esc
+# and sets status to its exit status. $what names the run in the failures.
+run_until_esc() {
+  LSAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy PATH="$prefix/bin:$PATH" piechart "$@" &
+  chart=$!
+  timeout 10 xdotool search --sync --onlyvisible --name '^piechart$' >/dev/null \
+    || fail "$what showed no window"
+  window=$(xdotool search --onlyvisible --name '^piechart$' | head -n1)
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" Escape
+  status=0
+  timeout 10 tail --pid="$chart" -f /dev/null || fail "$what did not end after Esc"
+  wait "$chart" || status=$?
+  chart=""
+}
+what="the installed piechart"
+run_until_esc
 [ "$status" -eq 0 ] || fail "exit status $status after Esc, expected 0"
 echo "installed piechart started from another folder and ended with status 0"
 
@@ -97,16 +103,7 @@ case "$errors" in
   *"piechart: data/bad.csv: line 2: the value '-2' is negative"*) ;;
   *) fail "a relative data file was not found by its name: $errors" ;;
 esac
-LSAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy PATH="$prefix/bin:$PATH" piechart data/beans.csv &
-chart=$!
-timeout 10 xdotool search --sync --onlyvisible --name '^piechart$' >/dev/null \
-  || fail "piechart showed no window for a data file"
-window=$(xdotool search --onlyvisible --name '^piechart$' | head -n1)
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" Escape
-status=0
-timeout 10 tail --pid="$chart" -f /dev/null || fail "piechart did not end after Esc"
-wait "$chart" || status=$?
-chart=""
+what="piechart with a data file"
+run_until_esc data/beans.csv
 [ "$status" -eq 0 ] || fail "exit status $status after Esc with a data file, expected 0"
 echo "a data file named relative to the caller's folder was charted"
