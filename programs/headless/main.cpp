@@ -1,8 +1,5 @@
-// piechart-headless: the program on a backend with no window, driven by a script.
-//
-//   piechart-headless [--frames DIR] [--gif FILE] [--log FILE] [--font FILE]
-//                     [--adapter none] [--video-memory KB] [--no-mouse] [--no-block-memory]
-//                     SCRIPT
+// piechart-headless: the program on a backend with no window, driven by a script. Its
+// options are in command_line.cpp (and `piechart-headless --help`).
 //
 // Everything that can be refused is checked before any output is made, and an output
 // made before a later one is refused is taken away again: a refused run leaves nothing.
