@@ -6,6 +6,7 @@
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 #include "render/arc.h"
+#include "render/kept_trig.h"
 #include "render/pie_body.h"
 #include "render/sector.h"
 #include "tests/support/builtin_chart.h"
@@ -44,12 +45,13 @@ void BM_WholePie(benchmark::State& state) {
 }
 BENCHMARK(BM_WholePie)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// The first pie after the kept arcs and fill regions are forgotten: every arc worked out
+// The first pie after the kept arcs, sines and fill regions are forgotten: every arc worked out
 // and every fill searched once, as at the start-up.
 void BM_WholePieFirstTime(benchmark::State& state) {
     startup(true);
     for (auto _ : state) {
         pie::setarccache(true);
+        pie::setkepttrig(true);
         kit::setkeptfills(true);
         clearchart();
         diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, 0, 8);

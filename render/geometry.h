@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/kit/kit.h"
+#include "render/kept_trig.h"
 
 namespace pie {
 
@@ -38,14 +39,21 @@ struct Point {
 inline Point toppointat(double t, int xc, int yc, int rx, int ry) {
     return {trunc(xc + rx * std::cos(t)), trunc(yc - ry * std::sin(t))};
 }
+// The same point from the kept sine and cosine: for the few angles asked for again and
+// again (a slice's ends), where the arcs' chords ask for thousands of different ones.
+inline Point keptpointat(double t, int xc, int yc, int rx, int ry) {
+    const SinCos a = sincosat(t);
+    return {trunc(xc + rx * a.c), trunc(yc - ry * a.s)};
+}
 
 // The top point at turn position p and the rim point below it. 2 * p is exact, so the
 // point at p is the point at half-turn position 2 * p.
 inline Point toppoint(double p, int xc, int yc, int rx, int ry) {
-    return toppointat(2 * p * pi, xc, yc, rx, ry);
+    return keptpointat(2 * p * pi, xc, yc, rx, ry);
 }
 inline Point rimpoint(double p, int xc, int yc, int rx, int ry, int h) {
-    return {trunc(xc + rx * std::cos(2 * p * pi)), trunc((yc - ry * std::sin(2 * p * pi)) + h)};
+    const SinCos a = sincosat(2 * p * pi);
+    return {trunc(xc + rx * a.c), trunc((yc - ry * a.s) + h)};
 }
 
 inline void line(int color, Point a, Point b) {

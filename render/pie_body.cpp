@@ -4,6 +4,7 @@
 
 #include "render/arc.h"
 #include "render/geometry.h"
+#include "render/kept_trig.h"
 #include "render/sector.h"
 
 namespace {
@@ -39,8 +40,9 @@ void firstpass(double start, double end, int xc, int yc, int rx, int ry, int h, 
     *leftedge = column;
     myduga(1.0, e, rx, ry, xc, yc + h, pie::scratchfill);
     pie::verticaledge(pie::scratchfill, end, xc, yc, rx, ry, h);
-    const int x = pie::trunc(xc + rx * std::cos(e * pie::pi) - 1);
-    const int y = pie::trunc(yc - ry * std::sin(e * pie::pi) + h / 2);
+    const pie::SinCos a = pie::sincosat(e * pie::pi);
+    const int x = pie::trunc(xc + rx * a.c - 1);
+    const int y = pie::trunc(yc - ry * a.s + h / 2);
     // A fill stops at its own colour. The seed of slice 0's wall lies in the start face's
     // rectangle, already in that colour, once the slice ends beyond about 300 degrees (a
     // lone slice always): the wall is then filled through the other scratch colour first,

@@ -5,6 +5,7 @@
 #include "render/arc.h"
 #include "render/contained_fill.h"
 #include "render/geometry.h"
+#include "render/kept_trig.h"
 
 namespace {
 
@@ -22,12 +23,13 @@ void outline(double n1M_PI, double n2M_PI, int rx, int ry, int xc, int yc, pie::
 
 void myfillsector(double n1M_PI, double n2M_PI, int rx, int ry, int xc, int yc, int color,
                   int coloroflines) {
-    const pie::Point start = pie::toppointat(n1M_PI * pie::pi, xc, yc, rx, ry);
-    const pie::Point end = pie::toppointat(n2M_PI * pie::pi, xc, yc, rx, ry);
+    const pie::Point start = pie::keptpointat(n1M_PI * pie::pi, xc, yc, rx, ry);
+    const pie::Point end = pie::keptpointat(n2M_PI * pie::pi, xc, yc, rx, ry);
     outline(n1M_PI, n2M_PI, rx, ry, xc, yc, start, end, pie::scratchoutline);
     const double m = ((n1M_PI + n2M_PI) / 2) * pie::pi;
-    int x = pie::trunc(rx * std::cos(m) / 2 + xc);
-    int y = pie::trunc(yc - ry * std::sin(m) / 2);
+    const pie::SinCos middle = pie::sincosat(m);
+    int x = pie::trunc(rx * middle.c / 2 + xc);
+    int y = pie::trunc(yc - ry * middle.s / 2);
     bool fill = true;
     if (n2M_PI - n1M_PI < 1.0 / 18) {
         // Under 10 degrees the point half way out can lie on a radius or beyond it, and a
@@ -36,8 +38,8 @@ void myfillsector(double n1M_PI, double n2M_PI, int rx, int ry, int xc, int yc, 
         // chord; a sector too thin to hold such a pixel is all outline and is not filled.
         fill = pie::wellinside(x, y, xc, yc, start.x, start.y, end.x, end.y);
         for (int r = 19; r >= 2 && !fill; --r) {
-            x = pie::trunc(rx * std::cos(m) * r / 20 + xc);
-            y = pie::trunc(yc - ry * std::sin(m) * r / 20);
+            x = pie::trunc(rx * middle.c * r / 20 + xc);
+            y = pie::trunc(yc - ry * middle.s * r / 20);
             fill = pie::wellinside(x, y, xc, yc, start.x, start.y, end.x, end.y);
         }
     }
