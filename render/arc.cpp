@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/kit/bresenham.h"
@@ -153,10 +154,44 @@ bool inside(const Box& b, const kit::View& v) {
     return b.x1 >= v.x1 && b.x2 <= v.x2 && b.y1 >= v.y1 && b.y2 <= v.y2;
 }
 
+// The pixels of short lines, as offsets in the mask from the line's first end. Every
+// decision traceline makes depends only on the differences of the ends, and it walks
+// from one end to the other whichever it starts at, so a line's pixels are its first
+// end plus those of the line from (0, 0) to (dx, dy): each pattern is traced once, by
+// traceline itself, and marked again from the offsets. Lines reaching farther than
+// reach in either direction (no chord of the chart's ellipses does) are traced.
+constexpr int reach = 8;
+constexpr int patternpixels = reach + 1;  // one per step along the major axis
+
+struct Pattern {
+    int count;  // 0 until traced: every line has a pixel
+    // Beyond count, the first pixel again, so that marking writes them all, no branch.
+    int offsets[patternpixels];
+};
+
+Pattern patterns[2 * reach + 1][2 * reach + 1];
+
+const Pattern& patternfor(int dx, int dy) {
+    Pattern& p = patterns[dy + reach][dx + reach];
+    if (p.count == 0) {
+        kit::traceline(0, 0, dx, dy,
+                       [&p](int x, int y) { p.offsets[p.count++] = y * kit::screenwidth + x; });
+        for (int k = p.count; k < patternpixels; ++k) p.offsets[k] = p.offsets[0];
+    }
+    return p;
+}
+
 // Marks the pixels drwline would set for this chord. Precondition: both ends on the
 // screen.
 void markline(Point a, Point b) {
-    kit::traceline(a.x, a.y, b.x, b.y, [](int x, int y) { mask[y][x] = 1; });
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    if (std::abs(dx) > reach || std::abs(dy) > reach) {
+        kit::traceline(a.x, a.y, b.x, b.y, [](int x, int y) { mask[y][x] = 1; });
+        return;
+    }
+    const Pattern& p = patternfor(dx, dy);
+    std::uint8_t* first = &mask[a.y][a.x];
+    for (int k = 0; k < patternpixels; ++k) first[p.offsets[k]] = 1;
 }
 
 bool samechord(Point a, Point b, Point c, Point d) {

@@ -1,6 +1,7 @@
 #include "render/arc.h"
 
 #include <cmath>
+#include <random>
 #include <tuple>
 
 #include "render/geometry.h"
@@ -137,6 +138,29 @@ TEST_F(ArcTest, KeptArcsSetExactlyThePixelsOfTheirChords) {
         const auto expected = picture(a, false);
         EXPECT_TRUE(picture(a, true) == expected) << a.n1 << " to " << a.n2 << " r " << a.rx;
         EXPECT_TRUE(picture(a, true) == expected) << "kept: " << a.n1 << " to " << a.n2;
+    }
+}
+
+// Kept arcs mark each short chord from a pattern of offsets traced once per shape: arcs
+// on ellipses of many sizes bring chords of every shape up to and just beyond the
+// longest a pattern holds, in all eight directions.
+TEST_F(ArcTest, KeptArcsOfRandomEllipsesSetThePixelsOfTheirChords) {
+    std::mt19937 rng(15);
+    std::uniform_int_distribution<> radius(0, 110), angle(0, 400);
+    auto picture = [](double n1, double n2, int rx, int ry, bool keep) {
+        kit::reset();
+        res640();
+        if (keep)
+            myduga(n1, n2, rx, ry, 319, 239, 9);
+        else
+            pie::mydugadirect(n1, n2, rx, ry, 319, 239, 9);
+        return snapshot();
+    };
+    for (int i = 0; i < 60; ++i) {
+        const double n1 = angle(rng) / 200.0, n2 = n1 + angle(rng) / 200.0;
+        const int rx = radius(rng), ry = radius(rng);
+        EXPECT_TRUE(picture(n1, n2, rx, ry, true) == picture(n1, n2, rx, ry, false))
+            << n1 << " to " << n2 << " radii " << rx << ", " << ry;
     }
 }
 
