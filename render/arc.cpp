@@ -63,9 +63,7 @@ struct Box {
     int x1, y1, x2, y2;
 };
 
-struct Span {
-    std::int16_t y, xa, xb;
-};
+using kit::Span;
 
 constexpr int slots = 64;
 constexpr int spansperslot = 256;  // a whole ellipse of radius 75 x 30 takes about 120
@@ -198,10 +196,6 @@ bool samechord(Point a, Point b, Point c, Point d) {
     return a.x == c.x && a.y == c.y && b.x == d.x && b.y == d.y;
 }
 
-void drawspan(int color, Span s) {
-    drwfillbox(1, color, s.xa, s.y, s.xb, s.y);
-}
-
 Entry* find(const Key& key) {
     for (Entry& e : entries)
         if (e.valid && e.key == key) return &e;
@@ -222,9 +216,10 @@ Entry& leastrecent() {
 }
 
 // Draws the mask's runs inside box in color, clearing them, and keeps them in entry
-// while it has room.
+// while it has room. The runs are painted a slot's worth at a time.
 void drawmask(const Box& box, int color, Entry& entry) {
-    entry.count = 0;
+    int count = 0;
+    bool whole = true;
     for (int y = box.y1; y <= box.y2; ++y) {
         std::uint8_t* row = mask[y];
         for (int x = box.x1; x <= box.x2; ++x) {
@@ -236,14 +231,18 @@ void drawmask(const Box& box, int color, Entry& entry) {
             const int xa = x;
             while (x < box.x2 && row[x + 1] != 0) ++x;
             for (int i = xa; i <= x; ++i) row[i] = 0;
-            const Span s{static_cast<std::int16_t>(y), static_cast<std::int16_t>(xa),
-                         static_cast<std::int16_t>(x)};
-            drawspan(color, s);
-            if (entry.count < spansperslot) entry.spans[entry.count] = s;
-            ++entry.count;
+            if (count == spansperslot) {  // more than a slot holds: it is not kept
+                kit::paintspans(color, entry.spans, count);
+                count = 0;
+                whole = false;
+            }
+            entry.spans[count++] = {static_cast<std::int16_t>(y), static_cast<std::int16_t>(xa),
+                                    static_cast<std::int16_t>(x)};
         }
     }
-    entry.valid = entry.count <= spansperslot;
+    kit::paintspans(color, entry.spans, count);
+    entry.count = count;
+    entry.valid = whole;
 }
 
 // An arc seen for the first time: its chords are worked out once (or taken from an arc
@@ -324,5 +323,5 @@ void myduga(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, int co
         pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
         return;
     }
-    for (int i = 0; i < entry->count; ++i) drawspan(color, entry->spans[i]);
+    kit::paintspans(color, entry->spans, entry->count);
 }
