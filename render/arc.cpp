@@ -27,18 +27,6 @@ void eachchord(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, F&&
     }
 }
 
-// The angles at which the arc's chords start, the way eachchord steps through them, into
-// t while there is room; returns how many chords there are.
-int chordstarts(double n1M_PI, double n2M_PI, double* t, int room) {
-    int count = 0;
-    for (double a = n1M_PI * pie::pi; a <= n2M_PI * pie::pi - pie::chordangle;
-         a = a + pie::arcstep) {
-        if (count < room) t[count] = a;
-        ++count;
-    }
-    return count;
-}
-
 // ---- Kept arcs ------------------------------------------------------------------------
 //
 // An arc's pixels depend only on its six arguments while no chord needs cutting to the
@@ -102,11 +90,12 @@ void followreset() {
     forget();
 }
 
-// The chord ends worked out, kept by where the arc starts. The chords of an arc depend on
-// its start and its ellipse, and its end only says how many there are: arcs that start
-// alike (every rim arc starts at the leftmost point) share their chords up to where the
-// shorter stops, so only the chords past the kept ones are worked out. The longest arc
-// the renderer asks for, a full turn, has 1,973; longer ones are drawn chord by chord.
+// The chord starts and ends worked out, kept by where the arc starts. The chords of an
+// arc depend on its start and its ellipse, and its end only says how many there are:
+// arcs that start alike (every rim arc starts at the leftmost point) share their chords
+// up to where the shorter stops, so only the starts and chords past the kept ones are
+// worked out. The longest arc the renderer asks for, a full turn, has 1,973; longer ones
+// are drawn chord by chord.
 constexpr int maxchords = 2048;
 constexpr int chordslots = 4;
 
@@ -120,12 +109,13 @@ struct Chords {
     StartKey key;
     bool valid;
     std::uint64_t used;  // the clock when last asked for: the least recent goes first
-    int count;           // how many chords from the start are worked out
+    int started;         // how many chord starts are worked out
+    int count;           // how many chords from the start are worked out, <= started
+    double start[maxchords];
     Point from[maxchords], to[maxchords];
 };
 
 Chords chords[chordslots];
-double starts[maxchords];
 
 void forgetchords() {
     for (Chords& c : chords) c.valid = false;
@@ -140,9 +130,32 @@ Chords& chordsfor(const StartKey& key) {
         }
         if (!c.valid || (pick->valid && c.used < pick->used)) pick = &c;
     }
-    if (!(pick->valid && pick->key == key)) *pick = {key, true, 0, 0, {}, {}};
+    if (!(pick->valid && pick->key == key)) {
+        pick->key = key;
+        pick->valid = true;
+        pick->started = 0;
+        pick->count = 0;
+    }
     pick->used = ++now;
     return *pick;
+}
+
+// How many chords the arc from kept's start to n2M_PI has, its starts worked out into
+// kept as far as they are not yet; more than maxchords when they would not fit. The
+// starts are those eachchord steps through: from n1M_PI * pi, each the last plus the
+// step, while at most the bound. They never decrease, so when the kept ones reach
+// beyond the bound the count is how many of them lie at or below it.
+int chordcount(Chords& kept, double n1M_PI, double n2M_PI) {
+    const double bound = n2M_PI * pie::pi - pie::chordangle;
+    const double* first = kept.start;
+    if (kept.started > 0 && first[kept.started - 1] > bound)
+        return static_cast<int>(std::upper_bound(first, first + kept.started, bound) - first);
+    double a = kept.started > 0 ? first[kept.started - 1] + pie::arcstep : n1M_PI * pie::pi;
+    for (; a <= bound; a = a + pie::arcstep) {
+        if (kept.started == maxchords) return maxchords + 1;
+        kept.start[kept.started++] = a;
+    }
+    return kept.started;
 }
 
 // One byte per screen pixel, all zero between calls: the chords' pixels being gathered.
@@ -250,14 +263,14 @@ void drawmask(const Box& box, int color, Entry& entry) {
 // reach beyond the viewport.
 void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc,
              int color) {
-    const int count = chordstarts(n1M_PI, n2M_PI, starts, maxchords);
+    Chords& kept = chordsfor({key.n1, Rx, Ry, xc, yc});
+    const int count = chordcount(kept, n1M_PI, n2M_PI);
     if (count > maxchords) {
         pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
         return;
     }
-    Chords& kept = chordsfor({key.n1, Rx, Ry, xc, yc});
     if (count > kept.count) {
-        pie::chordends(starts + kept.count, count - kept.count, xc, yc, Rx, Ry,
+        pie::chordends(kept.start + kept.count, count - kept.count, xc, yc, Rx, Ry,
                        kept.from + kept.count, kept.to + kept.count);
         kept.count = count;
     }

@@ -164,6 +164,29 @@ TEST_F(ArcTest, KeptArcsOfRandomEllipsesSetThePixelsOfTheirChords) {
     }
 }
 
+// Arcs that start alike share the kept starts and chords of the longest so far: each
+// end, after longer and shorter ones, still draws exactly its own chords, up to and
+// beyond the most chords kept (an arc of more than 2,048 is drawn chord by chord).
+TEST_F(ArcTest, ArcsThatStartAlikeDrawTheirOwnChordsWhateverCameBefore) {
+    const double ends[] = {1.5, 1.2, 2.0, 1.2,   1.0 + 1.0 / 36, 1.0 + 1.0 / 36 - 1e-12,
+                           3.0, 3.1, 2.9, 1.001, 3.048,          3.0495};
+    auto picture = [&](std::size_t upto, bool keep) {
+        kit::reset();
+        res640();
+        setview(0, 0, 639, 479);
+        for (std::size_t i = 0; i <= upto; ++i) {
+            drwfillbox(1, 0, 0, 0, 639, 479);
+            if (keep)
+                myduga(1.0, ends[i], 75, 30, 319, 289, 9);
+            else
+                pie::mydugadirect(1.0, ends[i], 75, 30, 319, 289, 9);
+        }
+        return snapshot();
+    };
+    for (std::size_t i = 0; i < std::size(ends); ++i)
+        EXPECT_TRUE(picture(i, true) == picture(i, false)) << "to " << ends[i] << " after others";
+}
+
 // More arcs than are kept at once: the least recent make room, and every arc still draws
 // its own pixels.
 TEST_F(ArcTest, ArcsStayExactWhenMoreArcsComeThanAreKept) {
