@@ -169,7 +169,7 @@ TEST_F(ArcTest, KeptArcsOfRandomEllipsesSetThePixelsOfTheirChords) {
 // beyond the most chords kept (an arc of more than 2,048 is drawn chord by chord).
 TEST_F(ArcTest, ArcsThatStartAlikeDrawTheirOwnChordsWhateverCameBefore) {
     const double ends[] = {1.5, 1.2, 2.0, 1.2,   1.0 + 1.0 / 36, 1.0 + 1.0 / 36 - 1e-12,
-                           3.0, 3.1, 2.9, 1.001, 3.048,          3.0495};
+                           3.0, 3.1, 2.9, 1.001, 3.075,          3.076};
     auto picture = [&](std::size_t upto, bool keep) {
         kit::reset();
         res640();
