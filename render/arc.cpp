@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/kit/bresenham.h"
@@ -24,18 +25,6 @@ void eachchord(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, F&&
               pie::toppointat(t + pie::chordangle, xc, yc, Rx, Ry));
         t = t + pie::arcstep;
     }
-}
-
-// The angles at which the arc's chords start, the way eachchord steps through them, into
-// t while there is room; returns how many chords there are.
-int chordstarts(double n1M_PI, double n2M_PI, double* t, int room) {
-    int count = 0;
-    for (double a = n1M_PI * pie::pi; a <= n2M_PI * pie::pi - pie::chordangle;
-         a = a + pie::arcstep) {
-        if (count < room) t[count] = a;
-        ++count;
-    }
-    return count;
 }
 
 // ---- Kept arcs ------------------------------------------------------------------------
@@ -62,9 +51,7 @@ struct Box {
     int x1, y1, x2, y2;
 };
 
-struct Span {
-    std::int16_t y, xa, xb;
-};
+using kit::Span;
 
 constexpr int slots = 64;
 constexpr int spansperslot = 256;  // a whole ellipse of radius 75 x 30 takes about 120
@@ -103,11 +90,12 @@ void followreset() {
     forget();
 }
 
-// The chord ends worked out, kept by where the arc starts. The chords of an arc depend on
-// its start and its ellipse, and its end only says how many there are: arcs that start
-// alike (every rim arc starts at the leftmost point) share their chords up to where the
-// shorter stops, so only the chords past the kept ones are worked out. The longest arc
-// the renderer asks for, a full turn, has 1,973; longer ones are drawn chord by chord.
+// The chord starts and ends worked out, kept by where the arc starts. The chords of an
+// arc depend on its start and its ellipse, and its end only says how many there are:
+// arcs that start alike (every rim arc starts at the leftmost point) share their chords
+// up to where the shorter stops, so only the starts and chords past the kept ones are
+// worked out. The longest arc the renderer asks for, a full turn, has 1,973; longer ones
+// are drawn chord by chord.
 constexpr int maxchords = 2048;
 constexpr int chordslots = 4;
 
@@ -121,12 +109,13 @@ struct Chords {
     StartKey key;
     bool valid;
     std::uint64_t used;  // the clock when last asked for: the least recent goes first
-    int count;           // how many chords from the start are worked out
+    int started;         // how many chord starts are worked out
+    int count;           // how many chords from the start are worked out, <= started
+    double start[maxchords];
     Point from[maxchords], to[maxchords];
 };
 
 Chords chords[chordslots];
-double starts[maxchords];
 
 void forgetchords() {
     for (Chords& c : chords) c.valid = false;
@@ -141,9 +130,32 @@ Chords& chordsfor(const StartKey& key) {
         }
         if (!c.valid || (pick->valid && c.used < pick->used)) pick = &c;
     }
-    if (!(pick->valid && pick->key == key)) *pick = {key, true, 0, 0, {}, {}};
+    if (!(pick->valid && pick->key == key)) {
+        pick->key = key;
+        pick->valid = true;
+        pick->started = 0;
+        pick->count = 0;
+    }
     pick->used = ++now;
     return *pick;
+}
+
+// How many chords the arc from kept's start to n2M_PI has, its starts worked out into
+// kept as far as they are not yet; more than maxchords when they would not fit. The
+// starts are those eachchord steps through: from n1M_PI * pi, each the last plus the
+// step, while at most the bound. They never decrease, so when the kept ones reach
+// beyond the bound the count is how many of them lie at or below it.
+int chordcount(Chords& kept, double n1M_PI, double n2M_PI) {
+    const double bound = n2M_PI * pie::pi - pie::chordangle;
+    const double* first = kept.start;
+    if (kept.started > 0 && first[kept.started - 1] > bound)
+        return static_cast<int>(std::upper_bound(first, first + kept.started, bound) - first);
+    double a = kept.started > 0 ? first[kept.started - 1] + pie::arcstep : n1M_PI * pie::pi;
+    for (; a <= bound; a = a + pie::arcstep) {
+        if (kept.started == maxchords) return maxchords + 1;
+        kept.start[kept.started++] = a;
+    }
+    return kept.started;
 }
 
 // One byte per screen pixel, all zero between calls: the chords' pixels being gathered.
@@ -153,18 +165,48 @@ bool inside(const Box& b, const kit::View& v) {
     return b.x1 >= v.x1 && b.x2 <= v.x2 && b.y1 >= v.y1 && b.y2 <= v.y2;
 }
 
+// The pixels of short lines, as offsets in the mask from the line's first end. Every
+// decision traceline makes depends only on the differences of the ends, and it walks
+// from one end to the other whichever it starts at, so a line's pixels are its first
+// end plus those of the line from (0, 0) to (dx, dy): each pattern is traced once, by
+// traceline itself, and marked again from the offsets. Lines reaching farther than
+// reach in either direction (no chord of the chart's ellipses does) are traced.
+constexpr int reach = 8;
+constexpr int patternpixels = reach + 1;  // one per step along the major axis
+
+struct Pattern {
+    int count;  // 0 until traced: every line has a pixel
+    // Beyond count, the first pixel again, so that marking writes them all, no branch.
+    int offsets[patternpixels];
+};
+
+Pattern patterns[2 * reach + 1][2 * reach + 1];
+
+const Pattern& patternfor(int dx, int dy) {
+    Pattern& p = patterns[dy + reach][dx + reach];
+    if (p.count == 0) {
+        kit::traceline(0, 0, dx, dy,
+                       [&p](int x, int y) { p.offsets[p.count++] = y * kit::screenwidth + x; });
+        for (int k = p.count; k < patternpixels; ++k) p.offsets[k] = p.offsets[0];
+    }
+    return p;
+}
+
 // Marks the pixels drwline would set for this chord. Precondition: both ends on the
 // screen.
 void markline(Point a, Point b) {
-    kit::traceline(a.x, a.y, b.x, b.y, [](int x, int y) { mask[y][x] = 1; });
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    if (std::abs(dx) > reach || std::abs(dy) > reach) {
+        kit::traceline(a.x, a.y, b.x, b.y, [](int x, int y) { mask[y][x] = 1; });
+        return;
+    }
+    const Pattern& p = patternfor(dx, dy);
+    std::uint8_t* first = &mask[a.y][a.x];
+    for (int k = 0; k < patternpixels; ++k) first[p.offsets[k]] = 1;
 }
 
 bool samechord(Point a, Point b, Point c, Point d) {
     return a.x == c.x && a.y == c.y && b.x == d.x && b.y == d.y;
-}
-
-void drawspan(int color, Span s) {
-    drwfillbox(1, color, s.xa, s.y, s.xb, s.y);
 }
 
 Entry* find(const Key& key) {
@@ -187,9 +229,10 @@ Entry& leastrecent() {
 }
 
 // Draws the mask's runs inside box in color, clearing them, and keeps them in entry
-// while it has room.
+// while it has room. The runs are painted a slot's worth at a time.
 void drawmask(const Box& box, int color, Entry& entry) {
-    entry.count = 0;
+    int count = 0;
+    bool whole = true;
     for (int y = box.y1; y <= box.y2; ++y) {
         std::uint8_t* row = mask[y];
         for (int x = box.x1; x <= box.x2; ++x) {
@@ -201,14 +244,18 @@ void drawmask(const Box& box, int color, Entry& entry) {
             const int xa = x;
             while (x < box.x2 && row[x + 1] != 0) ++x;
             for (int i = xa; i <= x; ++i) row[i] = 0;
-            const Span s{static_cast<std::int16_t>(y), static_cast<std::int16_t>(xa),
-                         static_cast<std::int16_t>(x)};
-            drawspan(color, s);
-            if (entry.count < spansperslot) entry.spans[entry.count] = s;
-            ++entry.count;
+            if (count == spansperslot) {  // more than a slot holds: it is not kept
+                kit::paintspans(color, entry.spans, count);
+                count = 0;
+                whole = false;
+            }
+            entry.spans[count++] = {static_cast<std::int16_t>(y), static_cast<std::int16_t>(xa),
+                                    static_cast<std::int16_t>(x)};
         }
     }
-    entry.valid = entry.count <= spansperslot;
+    kit::paintspans(color, entry.spans, count);
+    entry.count = count;
+    entry.valid = whole;
 }
 
 // An arc seen for the first time: its chords are worked out once (or taken from an arc
@@ -216,14 +263,14 @@ void drawmask(const Box& box, int color, Entry& entry) {
 // reach beyond the viewport.
 void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc,
              int color) {
-    const int count = chordstarts(n1M_PI, n2M_PI, starts, maxchords);
+    Chords& kept = chordsfor({key.n1, Rx, Ry, xc, yc});
+    const int count = chordcount(kept, n1M_PI, n2M_PI);
     if (count > maxchords) {
         pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
         return;
     }
-    Chords& kept = chordsfor({key.n1, Rx, Ry, xc, yc});
     if (count > kept.count) {
-        pie::chordends(starts + kept.count, count - kept.count, xc, yc, Rx, Ry,
+        pie::chordends(kept.start + kept.count, count - kept.count, xc, yc, Rx, Ry,
                        kept.from + kept.count, kept.to + kept.count);
         kept.count = count;
     }
@@ -289,5 +336,5 @@ void myduga(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, int co
         pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
         return;
     }
-    for (int i = 0; i < entry->count; ++i) drawspan(color, entry->spans[i]);
+    kit::paintspans(color, entry->spans, entry->count);
 }

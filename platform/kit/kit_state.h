@@ -75,6 +75,16 @@ void setkeptfills(bool on);
 // no kept region holds on the screen as it is).
 bool fillkeptwithin(int x, int y, int border, int fill, View box);
 
+// One row's run of pixels, xa to xb (both included).
+struct Span {
+    std::int16_t y, xa, xb;
+};
+
+// Paints each span in color, cut to the viewport: the pixels drwfillbox(1, color, xa, y,
+// xb, y) paints for each one in turn, for a span with xa <= xb (one with xa > xb paints
+// nothing), in one call.
+void paintspans(int color, const Span* spans, int count);
+
 // While set, every shortcut of the kit and the renderer gives way to its plain path
 // (pixel-by-pixel fills, arcs chord by chord with the library's sine and cosine), whatever
 // their own switches say. reset leaves it as it is, so a test can draw a whole run, resets

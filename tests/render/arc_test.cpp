@@ -1,6 +1,7 @@
 #include "render/arc.h"
 
 #include <cmath>
+#include <random>
 #include <tuple>
 
 #include "render/geometry.h"
@@ -138,6 +139,52 @@ TEST_F(ArcTest, KeptArcsSetExactlyThePixelsOfTheirChords) {
         EXPECT_TRUE(picture(a, true) == expected) << a.n1 << " to " << a.n2 << " r " << a.rx;
         EXPECT_TRUE(picture(a, true) == expected) << "kept: " << a.n1 << " to " << a.n2;
     }
+}
+
+// Kept arcs mark each short chord from a pattern of offsets traced once per shape: arcs
+// on ellipses of many sizes bring chords of every shape up to and just beyond the
+// longest a pattern holds, in all eight directions.
+TEST_F(ArcTest, KeptArcsOfRandomEllipsesSetThePixelsOfTheirChords) {
+    std::mt19937 rng(15);
+    std::uniform_int_distribution<> radius(0, 110), angle(0, 400);
+    auto picture = [](double n1, double n2, int rx, int ry, bool keep) {
+        kit::reset();
+        res640();
+        if (keep)
+            myduga(n1, n2, rx, ry, 319, 239, 9);
+        else
+            pie::mydugadirect(n1, n2, rx, ry, 319, 239, 9);
+        return snapshot();
+    };
+    for (int i = 0; i < 60; ++i) {
+        const double n1 = angle(rng) / 200.0, n2 = n1 + angle(rng) / 200.0;
+        const int rx = radius(rng), ry = radius(rng);
+        EXPECT_TRUE(picture(n1, n2, rx, ry, true) == picture(n1, n2, rx, ry, false))
+            << n1 << " to " << n2 << " radii " << rx << ", " << ry;
+    }
+}
+
+// Arcs that start alike share the kept starts and chords of the longest so far: each
+// end, after longer and shorter ones, still draws exactly its own chords, up to and
+// beyond the most chords kept (an arc of more than 2,048 is drawn chord by chord).
+TEST_F(ArcTest, ArcsThatStartAlikeDrawTheirOwnChordsWhateverCameBefore) {
+    const double ends[] = {1.5, 1.2, 2.0, 1.2,   1.0 + 1.0 / 36, 1.0 + 1.0 / 36 - 1e-12,
+                           3.0, 3.1, 2.9, 1.001, 3.075,          3.076};
+    auto picture = [&](std::size_t upto, bool keep) {
+        kit::reset();
+        res640();
+        setview(0, 0, 639, 479);
+        for (std::size_t i = 0; i <= upto; ++i) {
+            drwfillbox(1, 0, 0, 0, 639, 479);
+            if (keep)
+                myduga(1.0, ends[i], 75, 30, 319, 289, 9);
+            else
+                pie::mydugadirect(1.0, ends[i], 75, 30, 319, 289, 9);
+        }
+        return snapshot();
+    };
+    for (std::size_t i = 0; i < std::size(ends); ++i)
+        EXPECT_TRUE(picture(i, true) == picture(i, false)) << "to " << ends[i] << " after others";
 }
 
 // More arcs than are kept at once: the least recent make room, and every arc still draws

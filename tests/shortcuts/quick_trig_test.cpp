@@ -72,6 +72,19 @@ TEST(QuickTrig, ChordEndsAreTheLibrarysForRandomEllipses) {
     }
 }
 
+TEST(QuickTrig, ChordEndsAreTheLibrarysForAngleOutOfRangeInEveryPosition) {
+    // Angles on and beyond the quick range's edge next to ordinary ones, at every place
+    // of an odd count: chords are worked out in pairs, and one the pair's way rules out
+    // must not take its partner with it.
+    for (double odd : {64.0, -64.0, std::nextafter(64.0, 100.0), -100.0, 5000.0}) {
+        for (std::size_t place = 0; place < 5; ++place) {
+            std::vector<double> t = {0.3, 1.0, 2.5, 4.0, 6.0};
+            t[place] = odd;
+            expectlibraryends(t, 319, 239, 75, 30);
+        }
+    }
+}
+
 TEST(QuickTrig, OffItUsesTheLibrarysEverywhere) {
     pie::setquicktrig(false);
     EXPECT_FALSE(pie::quicktrig());
