@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "tests/kit/kit_fixture.h"
 
 namespace {
@@ -82,3 +88,82 @@ TEST_F(KitTest, FillKeptWithinABox) {
     EXPECT_FALSE(kit::fillkeptwithin(150, 125, border, 7, {0, 0, 639, 479}));
     EXPECT_EQ(countof(7), 0);
 }
+
+namespace {
+
+// ---- The kept and wide fills against the plain one --------------------------------------
+
+// A 64-bit hash of the screen (FNV-1a over 64-bit words).
+std::uint64_t screenhash() {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int i = 0; i < kit::screenwidth * kit::screenheight; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, kit::screen() + i, 8);
+        hash = (hash ^ word) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// One random run of drawing on a fresh screen: outlines, boxes and stray pixels in a few
+// colours around a window somewhere on the screen (its edges included), viewports that
+// cut it, and fills at a few seeds again and again while the screen changes in between.
+// The screen's hash after every fill, on the plain paths or with the shortcuts.
+std::vector<std::uint64_t> fillrun(std::uint64_t seed, bool plain) {
+    kit::reset();
+    res640();
+    kit::setplain(plain);
+    std::mt19937_64 rng(seed);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int colors[] = {0, 7, 20, 21};
+    auto color = [&] { return colors[uniform(0, 3)]; };
+    const int w = uniform(4, 200), h = uniform(4, uniform(0, 3) == 0 ? 400 : 60);
+    const int x0 = uniform(-10, 639 - w + 10), y0 = uniform(-10, 479 - h + 10);
+    auto x = [&] { return uniform(x0, x0 + w); };
+    auto y = [&] { return uniform(y0, y0 + h); };
+    int seeds[4][2];
+    for (auto& s : seeds) s[0] = std::clamp(x(), 0, 639), s[1] = std::clamp(y(), 0, 479);
+    std::vector<std::uint64_t> hashes;
+    for (int op = 0; op < 60; ++op) {
+        const int* s = seeds[uniform(0, 3)];
+        switch (uniform(0, 9)) {
+            case 0:
+            case 1:
+            case 2:
+                drwline(1, 21, x(), y(), x(), y());
+                break;
+            case 3:
+                drwline(1, color(), x(), y(), x(), y());
+                break;
+            case 4: {  // a stray pixel near a seed: it may open, close or cut a kept region
+                const int px = s[0] + uniform(-12, 12), py = s[1] + uniform(-12, 12);
+                drwline(1, color(), px, py, px, py);
+                break;
+            }
+            case 5:
+                drwfillbox(1, color(), x(), y(), x(), y());
+                break;
+            case 6:
+                if (uniform(0, 2) == 0)
+                    setview(x(), y(), x(), y());
+                else
+                    setview(0, 0, 639, 479);
+                break;
+            default:
+                fillarea(s[0], s[1], uniform(0, 3) == 0 ? 20 : 21, color());
+                hashes.push_back(screenhash());
+        }
+    }
+    kit::setplain(false);
+    return hashes;
+}
+
+TEST_F(KitTest, KeptAndWideFillsPaintAsThePlainFill) {
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        const std::vector<std::uint64_t> quick = fillrun(seed, false), plain = fillrun(seed, true);
+        ASSERT_EQ(quick.size(), plain.size());
+        for (std::size_t i = 0; i < quick.size(); ++i)
+            ASSERT_EQ(quick[i], plain[i]) << "run " << seed << ", fill " << i;
+    }
+}
+
+}  // namespace
