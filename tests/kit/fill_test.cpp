@@ -104,10 +104,12 @@ std::uint64_t screenhash() {
     return hash;
 }
 
-// One random run of drawing on a fresh screen: outlines, boxes and stray pixels in a few
-// colours around a window somewhere on the screen (its edges included), viewports that
-// cut it, and fills at a few seeds again and again while the screen changes in between.
-// The screen's hash after every fill, on the plain paths or with the shortcuts.
+// One random run of drawing on a fresh screen, in a window somewhere on it (its edges
+// included): a closed outline of the border colour with a few lines across it, then
+// fills at a few seeds again and again, in turn with colours that let the fill at the
+// same seed paint the same region, while in between the outline opens, pixels inside it
+// or next to it change colour, lines and boxes cross it and the viewport cuts it. The
+// screen's hash after every fill, on the plain paths or with the shortcuts.
 std::vector<std::uint64_t> fillrun(std::uint64_t seed, bool plain) {
     kit::reset();
     res640();
@@ -120,36 +122,46 @@ std::vector<std::uint64_t> fillrun(std::uint64_t seed, bool plain) {
     const int x0 = uniform(-10, 639 - w + 10), y0 = uniform(-10, 479 - h + 10);
     auto x = [&] { return uniform(x0, x0 + w); };
     auto y = [&] { return uniform(y0, y0 + h); };
-    int seeds[4][2];
-    for (auto& s : seeds) s[0] = std::clamp(x(), 0, 639), s[1] = std::clamp(y(), 0, 479);
+    auto dot = [](int c, int px, int py) { drwline(1, c, px, py, px, py); };
+    drwbox(1, 21, x0, y0, x0 + w, y0 + h);
+    for (int i = uniform(1, 6); i > 0; --i) drwline(1, 21, x(), y(), x(), y());
+    struct Seed {
+        int x, y, fills;
+    } seeds[4];
+    for (Seed& s : seeds) s = {std::clamp(x(), 0, 639), std::clamp(y(), 0, 479), 0};
     std::vector<std::uint64_t> hashes;
     for (int op = 0; op < 60; ++op) {
-        const int* s = seeds[uniform(0, 3)];
-        switch (uniform(0, 9)) {
-            case 0:
-            case 1:
-            case 2:
-                drwline(1, 21, x(), y(), x(), y());
+        Seed& s = seeds[uniform(0, 3)];
+        const int px = std::clamp(s.x + uniform(-12, 12), 0, 639);
+        const int py = std::clamp(s.y + uniform(-12, 12), 0, 479);
+        switch (uniform(0, 16)) {
+            case 0:  // a gap in the outline near a seed, when one of its pixels is there
+                if (kit::pixel(px, py) == 21) dot(colors[uniform(0, 2)], px, py);
                 break;
+            case 1:
+                drwbox(1, 21, x0, y0, x0 + w, y0 + h);
+                break;  // the box closed again
             case 3:
+            case 4:  // a stray pixel that may cut a region or close it
+                dot(color(), px, py);
+                break;
+            case 5:
                 drwline(1, color(), x(), y(), x(), y());
                 break;
-            case 4: {  // a stray pixel near a seed: it may open, close or cut a kept region
-                const int px = s[0] + uniform(-12, 12), py = s[1] + uniform(-12, 12);
-                drwline(1, color(), px, py, px, py);
-                break;
-            }
-            case 5:
+            case 6:
                 drwfillbox(1, color(), x(), y(), x(), y());
                 break;
-            case 6:
-                if (uniform(0, 2) == 0)
+            case 7:
+                if (uniform(0, 1) == 0)
                     setview(x(), y(), x(), y());
                 else
                     setview(0, 0, 639, 479);
                 break;
             default:
-                fillarea(s[0], s[1], uniform(0, 3) == 0 ? 20 : 21, color());
+                fillarea(s.x, s.y, uniform(0, 9) == 0 ? 20 : 21,
+                         s.fills++ % 2 == 0   ? 20
+                         : uniform(0, 4) == 0 ? color()
+                                              : 7);
                 hashes.push_back(screenhash());
         }
     }
