@@ -90,39 +90,51 @@ class Scan {
 
 class Flood {
   public:
-    Flood(const Stops& stops, std::uint8_t fill, bool wide)
-        : stops_(stops), scan_(stops, wide), fill_(fill) {}
+    Flood(const Stops& stops, std::uint8_t fill, bool wide, bool skipfound)
+        : stops_(stops), scan_(stops, wide), fill_(fill), skipfound_(skipfound) {}
 
     bool paintable(int x, int y) const { return !stops_.at(machine.screen + offset(x, y)); }
 
     // Precondition: (x, y) lies in the viewport and is paintable. Paints the whole run
-    // through it and pushes it.
-    void paintrun(int x, int y) {
+    // through it and pushes it, found from the run from (on row from.y, or none when
+    // from.y is -1).
+    void paintrun(int x, int y, const Run& from) {
         const std::uint8_t* row = machine.screen + offset(0, y);
         const int xl = scan_.laststop(row, x - 1, machine.view.x1) + 1;
         const int xr = scan_.first(row, x + 1, machine.view.x2, true) - 1;
         std::memset(machine.screen + offset(xl, y), fill_, static_cast<std::size_t>(xr - xl + 1));
         const Run run{static_cast<std::int16_t>(y), static_cast<std::int16_t>(xl),
                       static_cast<std::int16_t>(xr)};
-        machine.fillstack[top_++] = run;
+        machine.fillstack[top_++] = {run.y, run.xl, run.xr, from.y, from.xl, from.xr};
         if (painted_ < maxregionruns) machine.fillruns[painted_] = run;
         ++painted_;
     }
 
     // Precondition: row y lies in the viewport and view.x1 <= xl <= xr <= view.x2.
-    void search(int y, int xl, int xr) {
+    void search(int y, int xl, int xr, const Run& from) {
         const std::uint8_t* row = machine.screen + offset(0, y);
         for (int x = scan_.first(row, xl, xr, false); x <= xr; x = scan_.first(row, x, xr, false)) {
-            paintrun(x, y);
+            paintrun(x, y, from);
             x = machine.fillstack[top_ - 1].xr + 2;  // the pixel after the run cannot be painted
         }
     }
 
+    // Searches row y (above or below the waiting run w) under w. When it is the row w was
+    // found from, the part under that run has the fill colour and stops the fill: only
+    // what w reaches beyond either end of it can be new.
+    void searchnext(int y, const Waiting& w) {
+        if (y < machine.view.y1 || y > machine.view.y2) return;
+        const Run run{w.y, w.xl, w.xr};
+        if (!skipfound_ || y != w.fromy) return search(y, w.xl, w.xr, run);
+        if (w.xl < w.fromxl) search(y, w.xl, std::min<int>(w.xr, w.fromxl - 1), run);
+        if (w.xr > w.fromxr) search(y, std::max<int>(w.xl, w.fromxr + 1), w.xr, run);
+    }
+
     void run() {
         while (top_ > 0) {
-            const Run r = machine.fillstack[--top_];
-            if (r.y > machine.view.y1) search(r.y - 1, r.xl, r.xr);
-            if (r.y < machine.view.y2) search(r.y + 1, r.xl, r.xr);
+            const Waiting w = machine.fillstack[--top_];
+            searchnext(w.y - 1, w);
+            searchnext(w.y + 1, w);
         }
     }
 
@@ -133,6 +145,7 @@ class Flood {
     Stops stops_;
     Scan scan_;
     std::uint8_t fill_;
+    bool skipfound_;
     int top_ = 0;
     int painted_ = 0;
 };
@@ -289,9 +302,9 @@ void fillarea(int x, int y, int border, int fill) {
             return;
         }
     }
-    Flood flood(stops, f, machine.widefill && !kit::plain());
+    Flood flood(stops, f, machine.widefill && !kit::plain(), machine.skipfound && !kit::plain());
     if (!flood.paintable(x, y)) return;
-    flood.paintrun(x, y);
+    flood.paintrun(x, y, {-1, 0, -1});
     flood.run();
     machine.changed = true;
     if (keeping) keep(x, y, b, flood.painted());
@@ -313,6 +326,10 @@ bool fillkeptwithin(int x, int y, int border, int fill, View box) {
 
 void setwidefill(bool on) {
     machine.widefill = on;
+}
+
+void setskipfound(bool on) {
+    machine.skipfound = on;
 }
 
 void setkeptfills(bool on) {

@@ -33,9 +33,16 @@ struct Pointer {
 
 // ---- The fill's stack (fill.cpp) --------------------------------------------------------
 
-// A run of pixels already painted, whose rows above and below are still to be searched.
+// A run of pixels a fill painted.
 struct Run {
     std::int16_t y, xl, xr;
+};
+
+// A run painted and waiting on the fill's stack, with the run it was found from (on row
+// fromy, the row above or below; none for the seed's run, whose fromy is -1).
+struct Waiting {
+    std::int16_t y, xl, xr;
+    std::int16_t fromy, fromxl, fromxr;
 };
 
 // Every run waiting on the stack was widened until a pixel that could not be painted on
@@ -96,9 +103,10 @@ struct Machine {
     Backend* backend = nullptr;  // never null once reset has run: the built-in one at least
     Pointer pointer;
     // Scratch for fillarea: empty between calls, so reset leaves it alone.
-    Run fillstack[maxruns];
+    Waiting fillstack[maxruns];
     bool widefill = true;         // fillarea scans sixteen pixels at a time (setwidefill)
     bool keptfills = true;        // fillarea keeps the regions it paints (setkeptfills)
+    bool skipfound = true;        // fillarea skips what it knows it painted (setskipfound)
     Run fillruns[maxregionruns];  // the first runs the last fill painted, in order
     // Scratch for keeping a region: a bit for each pixel in it and for each pixel next to
     // it, by piece; all zero between calls.
