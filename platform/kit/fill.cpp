@@ -90,39 +90,51 @@ class Scan {
 
 class Flood {
   public:
-    Flood(const Stops& stops, std::uint8_t fill, bool wide)
-        : stops_(stops), scan_(stops, wide), fill_(fill) {}
+    Flood(const Stops& stops, std::uint8_t fill, bool wide, bool skipfound)
+        : stops_(stops), scan_(stops, wide), fill_(fill), skipfound_(skipfound) {}
 
     bool paintable(int x, int y) const { return !stops_.at(machine.screen + offset(x, y)); }
 
     // Precondition: (x, y) lies in the viewport and is paintable. Paints the whole run
-    // through it and pushes it.
-    void paintrun(int x, int y) {
+    // through it and pushes it, found from the run from (on row from.y, or none when
+    // from.y is -1).
+    void paintrun(int x, int y, const Run& from) {
         const std::uint8_t* row = machine.screen + offset(0, y);
         const int xl = scan_.laststop(row, x - 1, machine.view.x1) + 1;
         const int xr = scan_.first(row, x + 1, machine.view.x2, true) - 1;
         std::memset(machine.screen + offset(xl, y), fill_, static_cast<std::size_t>(xr - xl + 1));
         const Run run{static_cast<std::int16_t>(y), static_cast<std::int16_t>(xl),
                       static_cast<std::int16_t>(xr)};
-        machine.fillstack[top_++] = run;
+        machine.fillstack[top_++] = {run.y, run.xl, run.xr, from.y, from.xl, from.xr};
         if (painted_ < maxregionruns) machine.fillruns[painted_] = run;
         ++painted_;
     }
 
     // Precondition: row y lies in the viewport and view.x1 <= xl <= xr <= view.x2.
-    void search(int y, int xl, int xr) {
+    void search(int y, int xl, int xr, const Run& from) {
         const std::uint8_t* row = machine.screen + offset(0, y);
         for (int x = scan_.first(row, xl, xr, false); x <= xr; x = scan_.first(row, x, xr, false)) {
-            paintrun(x, y);
+            paintrun(x, y, from);
             x = machine.fillstack[top_ - 1].xr + 2;  // the pixel after the run cannot be painted
         }
     }
 
+    // Searches row y (above or below the waiting run w) under w. When it is the row w was
+    // found from, the part under that run has the fill colour and stops the fill: only
+    // what w reaches beyond either end of it can be new.
+    void searchnext(int y, const Waiting& w) {
+        if (y < machine.view.y1 || y > machine.view.y2) return;
+        const Run run{w.y, w.xl, w.xr};
+        if (!skipfound_ || y != w.fromy) return search(y, w.xl, w.xr, run);
+        if (w.xl < w.fromxl) search(y, w.xl, std::min<int>(w.xr, w.fromxl - 1), run);
+        if (w.xr > w.fromxr) search(y, std::max<int>(w.xl, w.fromxr + 1), w.xr, run);
+    }
+
     void run() {
         while (top_ > 0) {
-            const Run r = machine.fillstack[--top_];
-            if (r.y > machine.view.y1) search(r.y - 1, r.xl, r.xr);
-            if (r.y < machine.view.y2) search(r.y + 1, r.xl, r.xr);
+            const Waiting w = machine.fillstack[--top_];
+            searchnext(w.y - 1, w);
+            searchnext(w.y + 1, w);
         }
     }
 
@@ -133,6 +145,7 @@ class Flood {
     Stops stops_;
     Scan scan_;
     std::uint8_t fill_;
+    bool skipfound_;
     int top_ = 0;
     int painted_ = 0;
 };
@@ -144,85 +157,101 @@ class Flood {
 // shows now). If R contains the seed, every pixel of R is paintable now, and every pixel
 // of the viewport next to R but outside it stops the fill, then the fill paints exactly
 // R: R lies in the seed's region, and no path from the seed leaves R without stepping on
-// a pixel that stops it. So a region is kept as its runs, with the pixels around it as
-// spans, and a fill at the same seed with the same border and viewport that finds both
-// conditions true on the screen paints the runs without searching; one that does not
-// searches as ever and keeps what it found instead. The test reads the screen itself, so
-// nothing drawn in between can make it wrong.
-
-bool byrow(const Run& a, const Run& b) {
-    return a.y != b.y ? a.y < b.y : a.xl < b.xl;
-}
+// a pixel that stops it. So a region is kept as its runs, with its pixels and the pixels
+// around it marked in the pieces of the screen they lie in, and a fill at the same seed
+// with the same border and viewport that finds both conditions true on the screen paints
+// the runs without searching; one that does not searches as ever and keeps what it found
+// instead. The test reads the screen itself, so nothing drawn in between can make it
+// wrong.
 
 bool sameview(const kit::View& a, const kit::View& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
+// Whether the screen shows both conditions for the region: in each of its pieces, the
+// pixels that stop the fill among those it cares about are exactly those that must. Every
+// piece is read whatever the earlier ones showed, so the loop has no branch to mispredict.
+bool holds(const Region& r, const Stops& stops) {
+    unsigned wrong = 0;
+    for (int i = 0; i < r.piececount; ++i) {
+        const Piece& p = r.pieces[i];
+        wrong |= (stops.sixteen(machine.screen + p.at * piecepixels) & p.care) ^ p.stop;
+    }
+    return wrong == 0;
+}
+
 // The kept region at this seed, if the screen shows that the fill would paint exactly it.
 const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
-    const Scan scan(stops, true);
-    auto none = [&](const Run& r) {
-        return scan.first(machine.screen + offset(0, r.y), r.xl, r.xr, true) > r.xr;
-    };
-    auto all = [&](const Run& r) {
-        return scan.first(machine.screen + offset(0, r.y), r.xl, r.xr, false) > r.xr;
-    };
     for (int i = 0; i < regionslots; ++i) {
         RegionKey& key = machine.regionkeys[i];
         if (!key.valid || key.x != x || key.y != y || key.border != border ||
             !sameview(key.view, machine.view))
             continue;
-        const Region& r = machine.regions[i];
         // The seed lies in R: it is the seed R was found from.
-        if (!std::all_of(r.runs, r.runs + r.runcount, none)) return nullptr;
-        if (!std::all_of(r.around, r.around + r.aroundcount, all)) return nullptr;
+        if (!holds(machine.regions[i], stops)) return nullptr;
         key.used = ++machine.regionclock;
-        return &r;
+        return &machine.regions[i];
     }
     return nullptr;
 }
 
-bool addaround(Region& r, int y, int xl, int xr) {
-    if (xl > xr) return true;
-    if (r.aroundcount == maxaroundspans) return false;
-    r.around[r.aroundcount++] = {static_cast<std::int16_t>(y), static_cast<std::int16_t>(xl),
-                                 static_cast<std::int16_t>(xr)};
-    return true;
-}
-
-// The pixels of row y from xl to xr that no run of the region covers, as spans; none
-// outside the viewport's rows.
-bool uncovered(Region& r, const kit::View& view, int y, int xl, int xr) {
-    if (y < view.y1 || y > view.y2) return true;
-    const Run first{static_cast<std::int16_t>(y), -32768, -32768};
-    const Run* run = std::lower_bound(r.runs, r.runs + r.runcount, first, byrow);
-    int x = xl;
-    for (; run != r.runs + r.runcount && run->y == y && x <= xr; ++run) {
-        if (run->xr < x) continue;
-        if (!addaround(r, y, x, std::min<int>(xr, run->xl - 1))) return false;
-        x = std::max<int>(x, run->xr + 1);
+// Sets the bits of the pixels xl..xr of row y (xl <= xr) in masks, a mask a piece.
+void mark(std::uint16_t* masks, int y, int xl, int xr) {
+    int p = y * rowpieces + xl / piecepixels;
+    const int last = y * rowpieces + xr / piecepixels;
+    const unsigned from = 0xFFFFu << (xl % piecepixels) & 0xFFFFu;
+    const unsigned to = (2u << (xr % piecepixels)) - 1;
+    if (p == last) {
+        masks[p] = static_cast<std::uint16_t>(masks[p] | (from & to));
+        return;
     }
-    return addaround(r, y, x, xr);
+    masks[p] = static_cast<std::uint16_t>(masks[p] | from);
+    while (++p < last) masks[p] = 0xFFFF;
+    masks[last] = static_cast<std::uint16_t>(masks[last] | to);
 }
 
-// Every pixel of the viewport next to a run and not in the region: left and right of
-// each run, and the parts of the rows above and below it that no run covers. False when
-// they do not fit.
-bool around(Region& r, const kit::View& view) {
-    r.aroundcount = 0;
+// Marks the region's pixels, and the pixels of the viewport next to them: left and right
+// of each run and in the rows above and below it (where they may be the region's too).
+void markregion(const Region& r, const kit::View& view) {
     for (int i = 0; i < r.runcount; ++i) {
         const Run run = r.runs[i];
-        if (run.xl > view.x1 && !addaround(r, run.y, run.xl - 1, run.xl - 1)) return false;
-        if (run.xr < view.x2 && !addaround(r, run.y, run.xr + 1, run.xr + 1)) return false;
-        if (!uncovered(r, view, run.y - 1, run.xl, run.xr)) return false;
-        if (!uncovered(r, view, run.y + 1, run.xl, run.xr)) return false;
+        mark(machine.fillinside, run.y, run.xl, run.xr);
+        if (run.xl > view.x1) mark(machine.fillnext, run.y, run.xl - 1, run.xl - 1);
+        if (run.xr < view.x2) mark(machine.fillnext, run.y, run.xr + 1, run.xr + 1);
+        if (run.y > view.y1) mark(machine.fillnext, run.y - 1, run.xl, run.xr);
+        if (run.y < view.y2) mark(machine.fillnext, run.y + 1, run.xl, run.xr);
     }
-    return true;
+}
+
+// The marked pieces as the region's proof: in each, the pixels next to the region and not
+// in it must stop the fill, the region's own must not. Reads and clears every mark, which
+// all lie in the region's box widened by a pixel; false when the pieces do not fit.
+bool takepieces(Region& r, const kit::View& view) {
+    const int y1 = std::max(r.y1 - 1, view.y1), y2 = std::min(r.y2 + 1, view.y2);
+    const int p1 = std::max(r.x1 - 1, view.x1) / piecepixels;
+    const int p2 = std::min(r.x2 + 1, view.x2) / piecepixels;
+    r.piececount = 0;
+    bool fits = true;
+    for (int y = y1; y <= y2; ++y)
+        for (int p = y * rowpieces + p1; p <= y * rowpieces + p2; ++p) {
+            const unsigned inside = machine.fillinside[p];
+            const unsigned stop = machine.fillnext[p] & ~inside;
+            machine.fillinside[p] = machine.fillnext[p] = 0;
+            if ((inside | stop) == 0) continue;
+            if (r.piececount == maxregionpieces) {
+                fits = false;
+                continue;
+            }
+            r.pieces[r.piececount++] = {static_cast<std::uint16_t>(p),
+                                        static_cast<std::uint16_t>(inside | stop),
+                                        static_cast<std::uint16_t>(stop)};
+        }
+    return fits;
 }
 
 // Keeps the runs the fill just painted (machine.fillruns) as the region at this seed, in
 // the place of the one kept there before or of the least recently used, if they and the
-// spans around them fit.
+// pieces of their proof fit.
 void keep(int x, int y, std::uint8_t border, int count) {
     int pick = 0;
     for (int i = 0; i < regionslots; ++i) {
@@ -239,7 +268,6 @@ void keep(int x, int y, std::uint8_t border, int count) {
     key.valid = false;
     if (count > maxregionruns) return;
     std::copy(machine.fillruns, machine.fillruns + count, r.runs);
-    std::sort(r.runs, r.runs + count, byrow);
     r.runcount = count;
     r.x1 = r.y1 = 1 << 30;
     r.x2 = r.y2 = -1;
@@ -247,7 +275,8 @@ void keep(int x, int y, std::uint8_t border, int count) {
         r.x1 = std::min<int>(r.x1, r.runs[i].xl), r.x2 = std::max<int>(r.x2, r.runs[i].xr);
         r.y1 = std::min<int>(r.y1, r.runs[i].y), r.y2 = std::max<int>(r.y2, r.runs[i].y);
     }
-    if (!around(r, machine.view)) return;
+    markregion(r, machine.view);
+    if (!takepieces(r, machine.view)) return;
     key = {true, x, y, border, machine.view, ++machine.regionclock};
 }
 
@@ -273,9 +302,9 @@ void fillarea(int x, int y, int border, int fill) {
             return;
         }
     }
-    Flood flood(stops, f, machine.widefill && !kit::plain());
+    Flood flood(stops, f, machine.widefill && !kit::plain(), machine.skipfound && !kit::plain());
     if (!flood.paintable(x, y)) return;
-    flood.paintrun(x, y);
+    flood.paintrun(x, y, {-1, 0, -1});
     flood.run();
     machine.changed = true;
     if (keeping) keep(x, y, b, flood.painted());
@@ -297,6 +326,10 @@ bool fillkeptwithin(int x, int y, int border, int fill, View box) {
 
 void setwidefill(bool on) {
     machine.widefill = on;
+}
+
+void setskipfound(bool on) {
+    machine.skipfound = on;
 }
 
 void setkeptfills(bool on) {

@@ -33,9 +33,16 @@ struct Pointer {
 
 // ---- The fill's stack (fill.cpp) --------------------------------------------------------
 
-// A run of pixels already painted, whose rows above and below are still to be searched.
+// A run of pixels a fill painted.
 struct Run {
     std::int16_t y, xl, xr;
+};
+
+// A run painted and waiting on the fill's stack, with the run it was found from (on row
+// fromy, the row above or below; none for the seed's run, whose fromy is -1).
+struct Waiting {
+    std::int16_t y, xl, xr;
+    std::int16_t fromy, fromxl, fromxr;
 };
 
 // Every run waiting on the stack was widened until a pixel that could not be painted on
@@ -43,12 +50,25 @@ struct Run {
 // never touch: at most one every two columns of a row, on every row.
 inline constexpr int maxruns = (screenwidth + 1) / 2 * screenheight;
 
-// A region a fill painted, kept as its runs (sorted by row) with the spans of the pixels
-// around it, for a later fill at the same seed (fill.cpp). The keys are kept apart from
-// the runs, so looking one up reads a few cache lines.
+// A region a fill painted, kept for a later fill at the same seed (fill.cpp): its runs,
+// to paint it again, and the pixels the proof that it still holds reads, as the aligned
+// sixteen-pixel pieces of the screen they lie in. The keys are kept apart from the
+// regions, so looking one up reads a few cache lines.
 inline constexpr int maxregionruns = 256;
-inline constexpr int maxaroundspans = 768;
+inline constexpr int maxregionpieces = 1536;
 inline constexpr int regionslots = 64;
+
+// Sixteen pixels of a row, from a multiple of sixteen on the screen (the width is one, so
+// a piece never runs over the end of its row). Bit i is the pixel i places to the right
+// of the first: those in care must stop the fill exactly where stop says.
+inline constexpr int piecepixels = 16;
+inline constexpr int rowpieces = screenwidth / piecepixels;
+inline constexpr int screenpieces = screenbytes / piecepixels;
+static_assert(screenwidth % piecepixels == 0 && screenpieces <= 65536);
+struct Piece {
+    std::uint16_t at;  // the first pixel's offset on the screen, divided by sixteen
+    std::uint16_t care, stop;
+};
 
 // Plain records without initialisers, so that the machine needs no code run at start to
 // set them: a static machine starts all zero, and reset marks every key unused.
@@ -61,10 +81,10 @@ struct RegionKey {
 };
 
 struct Region {
-    int runcount, aroundcount;
+    int runcount, piececount;
     int x1, y1, x2, y2;  // the runs' bounding box
     Run runs[maxregionruns];
-    Run around[maxaroundspans];
+    Piece pieces[maxregionpieces];
 };
 
 // ---- The machine ------------------------------------------------------------------------
@@ -83,10 +103,15 @@ struct Machine {
     Backend* backend = nullptr;  // never null once reset has run: the built-in one at least
     Pointer pointer;
     // Scratch for fillarea: empty between calls, so reset leaves it alone.
-    Run fillstack[maxruns];
+    Waiting fillstack[maxruns];
     bool widefill = true;         // fillarea scans sixteen pixels at a time (setwidefill)
     bool keptfills = true;        // fillarea keeps the regions it paints (setkeptfills)
+    bool skipfound = true;        // fillarea skips what it knows it painted (setskipfound)
     Run fillruns[maxregionruns];  // the first runs the last fill painted, in order
+    // Scratch for keeping a region: a bit for each pixel in it and for each pixel next to
+    // it, by piece; all zero between calls.
+    std::uint16_t fillinside[screenpieces];
+    std::uint16_t fillnext[screenpieces];
     RegionKey regionkeys[regionslots];
     Region regions[regionslots];
     std::uint64_t regionclock = 0;

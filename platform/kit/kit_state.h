@@ -62,6 +62,11 @@ void setlinehook(LineHook hook);
 // wide one is checked against). reset turns it on.
 void setwidefill(bool on);
 
+// When fillarea searches the row a run was found from, it leaves out the part under the
+// run it was found from: that was painted first and stops the fill. Off, it searches the
+// whole row. Both paint exactly the same pixels. reset turns it on.
+void setskipfound(bool on);
+
 // fillarea keeps the regions it paints and paints a kept region again without searching
 // when a later fill at the same seed, border and viewport finds, on the screen as it is
 // then, that it would paint exactly that region. Off, every fill searches. Either call

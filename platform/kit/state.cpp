@@ -34,6 +34,7 @@ void reset(Backend* b) {
     machine.linehook = nullptr;
     machine.widefill = true;
     machine.keptfills = true;
+    machine.skipfound = true;
     for (RegionKey& k : machine.regionkeys) k.valid = false;
     machine.backend = b != nullptr ? b : &builtin;
     resetpointer();

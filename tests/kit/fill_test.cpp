@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "tests/kit/kit_fixture.h"
 
 namespace {
@@ -82,3 +88,94 @@ TEST_F(KitTest, FillKeptWithinABox) {
     EXPECT_FALSE(kit::fillkeptwithin(150, 125, border, 7, {0, 0, 639, 479}));
     EXPECT_EQ(countof(7), 0);
 }
+
+namespace {
+
+// ---- The kept and wide fills against the plain one --------------------------------------
+
+// A 64-bit hash of the screen (FNV-1a over 64-bit words).
+std::uint64_t screenhash() {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int i = 0; i < kit::screenwidth * kit::screenheight; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, kit::screen() + i, 8);
+        hash = (hash ^ word) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// One random run of drawing on a fresh screen, in a window somewhere on it (its edges
+// included): a closed outline of the border colour with a few lines across it, then
+// fills at a few seeds again and again, in turn with colours that let the fill at the
+// same seed paint the same region, while in between the outline opens, pixels inside it
+// or next to it change colour, lines and boxes cross it and the viewport cuts it. The
+// screen's hash after every fill, on the plain paths or with the shortcuts.
+std::vector<std::uint64_t> fillrun(std::uint64_t seed, bool plain) {
+    kit::reset();
+    res640();
+    kit::setplain(plain);
+    std::mt19937_64 rng(seed);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int colors[] = {0, 7, 20, 21};
+    auto color = [&] { return colors[uniform(0, 3)]; };
+    const int w = uniform(4, 200), h = uniform(4, uniform(0, 3) == 0 ? 400 : 60);
+    const int x0 = uniform(-10, 639 - w + 10), y0 = uniform(-10, 479 - h + 10);
+    auto x = [&] { return uniform(x0, x0 + w); };
+    auto y = [&] { return uniform(y0, y0 + h); };
+    auto dot = [](int c, int px, int py) { drwline(1, c, px, py, px, py); };
+    drwbox(1, 21, x0, y0, x0 + w, y0 + h);
+    for (int i = uniform(1, 6); i > 0; --i) drwline(1, 21, x(), y(), x(), y());
+    struct Seed {
+        int x, y, fills;
+    } seeds[4];
+    for (Seed& s : seeds) s = {std::clamp(x(), 0, 639), std::clamp(y(), 0, 479), 0};
+    std::vector<std::uint64_t> hashes;
+    for (int op = 0; op < 60; ++op) {
+        Seed& s = seeds[uniform(0, 3)];
+        const int px = std::clamp(s.x + uniform(-12, 12), 0, 639);
+        const int py = std::clamp(s.y + uniform(-12, 12), 0, 479);
+        switch (uniform(0, 16)) {
+            case 0:  // a gap in the outline near a seed, when one of its pixels is there
+                if (kit::pixel(px, py) == 21) dot(colors[uniform(0, 2)], px, py);
+                break;
+            case 1:
+                drwbox(1, 21, x0, y0, x0 + w, y0 + h);
+                break;  // the box closed again
+            case 3:
+            case 4:  // a stray pixel that may cut a region or close it
+                dot(color(), px, py);
+                break;
+            case 5:
+                drwline(1, color(), x(), y(), x(), y());
+                break;
+            case 6:
+                drwfillbox(1, color(), x(), y(), x(), y());
+                break;
+            case 7:
+                if (uniform(0, 1) == 0)
+                    setview(x(), y(), x(), y());
+                else
+                    setview(0, 0, 639, 479);
+                break;
+            default:
+                fillarea(s.x, s.y, uniform(0, 9) == 0 ? 20 : 21,
+                         s.fills++ % 2 == 0   ? 20
+                         : uniform(0, 4) == 0 ? color()
+                                              : 7);
+                hashes.push_back(screenhash());
+        }
+    }
+    kit::setplain(false);
+    return hashes;
+}
+
+TEST_F(KitTest, KeptAndWideFillsPaintAsThePlainFill) {
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        const std::vector<std::uint64_t> quick = fillrun(seed, false), plain = fillrun(seed, true);
+        ASSERT_EQ(quick.size(), plain.size());
+        for (std::size_t i = 0; i < quick.size(); ++i)
+            ASSERT_EQ(quick[i], plain[i]) << "run " << seed << ", fill " << i;
+    }
+}
+
+}  // namespace
