@@ -105,59 +105,79 @@ inline bool quickchord(double t, const Ellipse& e, pie::Point* from, pie::Point*
     return ok;
 }
 
+// ---- Runs of chords ------------------------------------------------------------------
+//
+// An arc's chords start one arcstep apart (each start is the last plus arcstep, rounded),
+// so the chords of a run of them are the run's first start turned through j arcsteps,
+// and the ends the same turned through j arcsteps and the chord angle. The turns come
+// from a table of the library's sines and cosines, once; what a start's roundings add to
+// j arcsteps, eps, is turned through as well, to first order.
+
+constexpr int runlength = 16;
+
+struct Turns {
+    double steps[runlength];              // j arcsteps
+    double s[runlength], c[runlength];    // their sine and cosine
+    double es[runlength], ec[runlength];  // those of j arcsteps plus the chord angle
+    Turns() {
+        for (int j = 0; j < runlength; ++j) {
+            steps[j] = j * pie::arcstep;
+            s[j] = std::sin(steps[j]);
+            c[j] = std::cos(steps[j]);
+            es[j] = std::sin(steps[j] + pie::chordangle);
+            ec[j] = std::cos(steps[j] + pie::chordangle);
+        }
+    }
+};
+const Turns turns;
+
+// A chord start may lie this far from the run's first start plus j arcsteps: far more
+// than the roundings of 16 additions (each below 7.2e-15 for angles up to 64), and close
+// enough that turning through eps to first order leaves out less than eps^2 / 2 = 5e-15.
+constexpr double epsbound = 1e-7;
+
+// The whole part of v, and in *ok whether v lies farther than d from every integer, for
+// |v| < 1e9 (the caller makes sure of it).
 #if defined(__SSE2__)
-// quickchord for the chords from t[0] and t[1], one in each half of every register; bit
-// 0 of the answer is set when the first must be worked out again, bit 1 for the second.
 inline __m128d twice(double v) {
     return _mm_set1_pd(v);
 }
 
-// truncated() for both halves: the whole parts, and in *ok (all ones per half) the test.
-inline __m128i truncatedpair(__m128d v, double d, __m128d* ok) {
+inline __m128i wholepair(__m128d v, __m128d d, __m128d* ok) {
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    const __m128d held = _mm_cmplt_pd(_mm_and_pd(v, magnitude), twice(1e9));
-    const __m128i whole = _mm_cvttpd_epi32(_mm_and_pd(v, held));
+    const __m128i whole = _mm_cvttpd_epi32(v);
     const __m128d beyond = _mm_and_pd(_mm_sub_pd(v, _mm_cvtepi32_pd(whole)), magnitude);
-    *ok = _mm_and_pd(*ok, _mm_and_pd(held, _mm_and_pd(_mm_cmpgt_pd(beyond, twice(d)),
-                                                      _mm_cmplt_pd(beyond, twice(1 - d)))));
+    const __m128d offcentre = _mm_and_pd(_mm_sub_pd(beyond, twice(0.5)), magnitude);
+    *ok = _mm_and_pd(*ok, _mm_cmplt_pd(offcentre, _mm_sub_pd(twice(0.5), d)));
     return whole;
 }
 
-inline int quickpair(const double* t, const Ellipse& e, pie::Point* froms, pie::Point* tos) {
+// The chords j and j + 1 of the run whose first start has sine sa and cosine ca; bit 0 of
+// the answer is set when chord j must be worked out again, bit 1 for chord j + 1.
+inline int runpair(const double* t, double first, double sa, double ca, int j, const Ellipse& e,
+                   pie::Point* froms, pie::Point* tos) {
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    const __m128d shift = twice(6755399441055744.0);  // nearestinteger's
-    __m128d a = _mm_loadu_pd(t);
-    __m128d ok = _mm_cmple_pd(_mm_and_pd(a, magnitude), twice(64));
-    a = _mm_and_pd(a, ok);  // 0 in place of an angle out of range
-    // reduced(), both halves.
-    const __m128d k = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(a, twice(stepsperradian)), shift), shift);
-    const __m128d r =
-        _mm_sub_pd(_mm_sub_pd(a, _mm_mul_pd(k, twice(step1))), _mm_mul_pd(k, twice(step2)));
-    const __m128d z = _mm_mul_pd(r, r);
-    __m128d ps = _mm_add_pd(twice(1.0 / 120), _mm_mul_pd(z, twice(-1.0 / 5040)));
-    ps = _mm_add_pd(twice(-1.0 / 6), _mm_mul_pd(z, ps));
-    const __m128d sr = _mm_add_pd(r, _mm_mul_pd(_mm_mul_pd(r, z), ps));
-    __m128d pc = _mm_add_pd(twice(-1.0 / 720), _mm_mul_pd(z, twice(1.0 / 40320)));
-    pc = _mm_add_pd(twice(1.0 / 24), _mm_mul_pd(z, pc));
-    pc = _mm_add_pd(twice(-0.5), _mm_mul_pd(z, pc));
-    const __m128d cr = _mm_add_pd(twice(1), _mm_mul_pd(z, pc));
-    const __m128i steps = _mm_and_si128(_mm_cvttpd_epi32(k), _mm_set1_epi32(63));
-    const int i0 = _mm_cvtsi128_si32(steps), i1 = _mm_cvtsi128_si32(_mm_srli_si128(steps, 4));
-    // sincosquick()'s turn of the table's values.
-    const __m128d ts = _mm_set_pd(table.s[i1], table.s[i0]);
-    const __m128d tc = _mm_set_pd(table.c[i1], table.c[i0]);
-    const __m128d s = _mm_add_pd(_mm_mul_pd(ts, cr), _mm_mul_pd(tc, sr));
-    const __m128d c = _mm_sub_pd(_mm_mul_pd(tc, cr), _mm_mul_pd(ts, sr));
-    const __m128d se = _mm_add_pd(_mm_mul_pd(s, twice(chordcos)), _mm_mul_pd(c, twice(chordsin)));
-    const __m128d ce = _mm_sub_pd(_mm_mul_pd(c, twice(chordcos)), _mm_mul_pd(s, twice(chordsin)));
-    const __m128i x1 =
-        truncatedpair(_mm_add_pd(twice(e.xc), _mm_mul_pd(twice(e.rx), c)), e.dx, &ok);
-    const __m128i y1 =
-        truncatedpair(_mm_sub_pd(twice(e.yc), _mm_mul_pd(twice(e.ry), s)), e.dy, &ok);
-    const __m128i x2 =
-        truncatedpair(_mm_add_pd(twice(e.xc), _mm_mul_pd(twice(e.rx), ce)), e.dx, &ok);
-    const __m128i y2 =
-        truncatedpair(_mm_sub_pd(twice(e.yc), _mm_mul_pd(twice(e.ry), se)), e.dy, &ok);
+    const __m128d eps =
+        _mm_sub_pd(_mm_sub_pd(_mm_loadu_pd(t), twice(first)), _mm_loadu_pd(turns.steps + j));
+    __m128d ok = _mm_cmple_pd(_mm_and_pd(eps, magnitude), twice(epsbound));
+    const __m128d vsa = twice(sa), vca = twice(ca);
+    // The start turned through j arcsteps plus eps.
+    const __m128d ts = _mm_loadu_pd(turns.s + j), tc = _mm_loadu_pd(turns.c + j);
+    const __m128d sd = _mm_add_pd(ts, _mm_mul_pd(eps, tc)),
+                  cd = _mm_sub_pd(tc, _mm_mul_pd(eps, ts));
+    const __m128d s = _mm_add_pd(_mm_mul_pd(vsa, cd), _mm_mul_pd(vca, sd));
+    const __m128d c = _mm_sub_pd(_mm_mul_pd(vca, cd), _mm_mul_pd(vsa, sd));
+    // The end, through the chord angle more.
+    const __m128d es = _mm_loadu_pd(turns.es + j), ec = _mm_loadu_pd(turns.ec + j);
+    const __m128d sde = _mm_add_pd(es, _mm_mul_pd(eps, ec)),
+                  cde = _mm_sub_pd(ec, _mm_mul_pd(eps, es));
+    const __m128d se = _mm_add_pd(_mm_mul_pd(vsa, cde), _mm_mul_pd(vca, sde));
+    const __m128d ce = _mm_sub_pd(_mm_mul_pd(vca, cde), _mm_mul_pd(vsa, sde));
+    const __m128d dx = twice(e.dx), dy = twice(e.dy);
+    const __m128i x1 = wholepair(_mm_add_pd(twice(e.xc), _mm_mul_pd(twice(e.rx), c)), dx, &ok);
+    const __m128i y1 = wholepair(_mm_sub_pd(twice(e.yc), _mm_mul_pd(twice(e.ry), s)), dy, &ok);
+    const __m128i x2 = wholepair(_mm_add_pd(twice(e.xc), _mm_mul_pd(twice(e.rx), ce)), dx, &ok);
+    const __m128i y2 = wholepair(_mm_sub_pd(twice(e.yc), _mm_mul_pd(twice(e.ry), se)), dy, &ok);
     // Points are x, y pairs of ints, one after the other.
     _mm_storeu_si128(reinterpret_cast<__m128i*>(froms), _mm_unpacklo_epi32(x1, y1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(tos), _mm_unpacklo_epi32(x2, y2));
@@ -191,39 +211,52 @@ bool quicksincos(double t, double* s, double* c) {
 // and t + a as a double lies within half a unit in the last place (< 7.2e-15 for |t| <=
 // 64) of t + a, which moves the sine and cosine by no more: within 1e-13 in all.
 //
-// The ends are worked out without a branch, two chords at a time where the processor has
-// SSE2, noting each chord whose ends land too near an integer; then those few are worked
-// out again the library's way. Both ways form every value by the same operations in the
-// same order as sincosquick and the line below, so the bound holds for either.
+// Along a run of chords (SSE2, two at a time): the start at a + j arcsteps + eps, a the
+// run's first start, comes from a's quick sine and cosine (within 2e-15) turned through
+// j arcsteps (the table's, within 1.2e-16 each) and through eps to first order (leaving
+// out under eps^2 / 2 = 5e-15, and eps itself is formed with an error below 1e-17). The
+// ten roundings of the turns, of values below 2, add under 3e-15. The end is turned
+// through j arcsteps plus the chord angle the same way, and the library takes it at t +
+// a rounded, within 7.2e-15 of that: each stays within 3e-14 of the library's value, well
+// inside 1e-13. The run's coordinates are tested as the single chord's are, knowing
+// from the ellipse (reach below) that every one lies well within an int; a chord whose
+// start is off its run's steps, or whose ends land too near an integer, is worked out on
+// its own afterwards, and one still unsure the library's way.
 void chordends(const double* t, int count, int xc, int yc, int rx, int ry, Point* froms,
                Point* tos) {
-    if (!quicktrig()) {
+    const double reach = std::max(std::fabs(double(xc)) + std::fabs(double(rx)),
+                                  std::fabs(double(yc)) + std::fabs(double(ry)));
+    if (!quicktrig() || !(reach < 1e8)) {
         for (int i = 0; i < count; ++i) libraryends(t[i], xc, yc, rx, ry, &froms[i], &tos[i]);
         return;
     }
     const Ellipse e{double(xc), double(yc), double(rx), double(ry), margin(xc, rx), margin(yc, ry)};
-    constexpr int block = 256;
-    int redo[block];
-    for (int first = 0; first < count; first += block) {
-        const int last = std::min(count, first + block);
+    int redo[runlength];
+    for (int first = 0; first < count; first += runlength) {
+        const int n = std::min(runlength, count - first);
         int redos = 0;
-        int i = first;
+        int j = 0;
+        double sa = 0, ca = 0;
+        if (std::fabs(t[first]) <= 64) {
+            sincosquick(t[first], &sa, &ca);
 #if defined(__SSE2__)
-        for (; i + 1 < last; i += 2) {
-            const int unsafe = quickpair(t + i, e, froms + i, tos + i);
-            redo[redos] = i;
-            redos += unsafe & 1;
-            redo[redos] = i + 1;
-            redos += unsafe >> 1;
-        }
+            for (; j + 1 < n; j += 2) {
+                const int unsafe = runpair(t + first + j, t[first], sa, ca, j, e, froms + first + j,
+                                           tos + first + j);
+                redo[redos] = j;
+                redos += unsafe & 1;
+                redo[redos] = j + 1;
+                redos += unsafe >> 1;
+            }
 #endif
-        for (; i < last; ++i) {
-            redo[redos] = i;
-            redos += !quickchord(t[i], e, &froms[i], &tos[i]);
         }
-        for (int j = 0; j < redos; ++j) {
-            const int k = redo[j];
-            libraryends(t[k], xc, yc, rx, ry, &froms[k], &tos[k]);
+        for (; j < n; ++j) redo[redos++] = j;
+        // A start off the run's steps is worked out on its own, and one still unsure the
+        // library's way.
+        for (int k = 0; k < redos; ++k) {
+            const int i = first + redo[k];
+            if (!quickchord(t[i], e, &froms[i], &tos[i]))
+                libraryends(t[i], xc, yc, rx, ry, &froms[i], &tos[i]);
         }
     }
 }

@@ -72,6 +72,31 @@ TEST(QuickTrig, ChordEndsAreTheLibrarysForRandomEllipses) {
     }
 }
 
+// The chord starts of an arc from a, as myduga steps through them.
+std::vector<double> arcstarts(double a, int count) {
+    std::vector<double> t;
+    for (int i = 0; i < count; ++i, a = a + pie::arcstep) t.push_back(a);
+    return t;
+}
+
+TEST(QuickTrig, ChordEndsAreTheLibrarysAlongArcsFromAnyStart) {
+    // Runs of chords are turned from their first start: arcs from random starts over
+    // random ellipses, and arcs whose first start or first end lands on a multiple of
+    // pi / 12 (an integer coordinate, or a rounding away from one).
+    std::mt19937_64 rng(16);
+    std::uniform_real_distribution<> angle(-64, 60);
+    std::uniform_int_distribution<> radius(0, 2000), centre(-3000, 3000), length(1, 300);
+    for (int e = 0; e < 300; ++e)
+        expectlibraryends(arcstarts(angle(rng), length(rng)), centre(rng), centre(rng), radius(rng),
+                          radius(rng));
+    for (int k = -24; k <= 48; ++k) {
+        const double a = k * (pie::pi / 12);
+        for (double start : {a, std::nextafter(a, -100.0), std::nextafter(a, 100.0),
+                             a - pie::chordangle, a - 7 * pie::arcstep})
+            for (int r : {2, 30, 75, 1000}) expectlibraryends(arcstarts(start, 40), 319, 239, r, r);
+    }
+}
+
 TEST(QuickTrig, ChordEndsAreTheLibrarysForAngleOutOfRangeInEveryPosition) {
     // Angles on and beyond the quick range's edge next to ordinary ones, at every place
     // of an odd count: chords are worked out in pairs, and one the pair's way rules out
