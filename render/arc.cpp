@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/kit/bresenham.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
@@ -62,6 +66,7 @@ struct Entry {
     bool valid;
     std::uint64_t used;  // the clock when last drawn: the least recent goes first
     Box box;             // every chord end lies in it
+    int chords;          // how many chords the arc has
     int count;
     Span* spans;  // spansperslot of them
 };
@@ -228,6 +233,24 @@ Entry& leastrecent() {
     return entries[pick];
 }
 
+// The first x from x on, up to and not beyond last + 1, where the row's mask may be
+// marked. The mask is mostly empty: sixteen bytes at a time up to the next marked one
+// where the processor has SSE2, eight otherwise.
+int nextmarked(const std::uint8_t* row, int x, int last) {
+#if defined(__SSE2__)
+    while (x + 15 <= last) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const unsigned zero =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+        if (zero != 0xFFFFu) return x + __builtin_ctz(~zero);
+        x += 16;
+    }
+#endif
+    std::uint64_t eight;
+    while (x + 7 <= last && (std::memcpy(&eight, row + x, 8), eight == 0)) x += 8;
+    return x;
+}
+
 // Draws the mask's runs inside box in color, clearing them, and keeps them in entry
 // while it has room. The runs are painted a slot's worth at a time.
 void drawmask(const Box& box, int color, Entry& entry) {
@@ -236,9 +259,7 @@ void drawmask(const Box& box, int color, Entry& entry) {
     for (int y = box.y1; y <= box.y2; ++y) {
         std::uint8_t* row = mask[y];
         for (int x = box.x1; x <= box.x2; ++x) {
-            // The mask is mostly empty: eight bytes at a time up to the next marked one.
-            std::uint64_t eight;
-            while (x + 7 <= box.x2 && (std::memcpy(&eight, row + x, 8), eight == 0)) x += 8;
+            x = nextmarked(row, x, box.x2);
             if (x > box.x2) break;
             if (row[x] == 0) continue;
             const int xa = x;
@@ -258,9 +279,35 @@ void drawmask(const Box& box, int color, Entry& entry) {
     entry.valid = whole;
 }
 
+// The kept arc with the most chords, at most count, that starts as key does: its pixels
+// are those of the first of the chords an arc from there has.
+const Entry* longestprefix(const Key& key, int count) {
+    const Entry* best = nullptr;
+    for (const Entry& e : entries)
+        if (e.valid && e.key.n1 == key.n1 && e.key.rx == key.rx && e.key.ry == key.ry &&
+            e.key.xc == key.xc && e.key.yc == key.yc && e.chords <= count &&
+            (best == nullptr || e.chords > best->chords))
+            best = &e;
+    return best;
+}
+
+void markspans(const Entry& e) {
+    for (int i = 0; i < e.count; ++i) {
+        const Span s = e.spans[i];
+        std::memset(&mask[s.y][s.xa], 1, static_cast<std::size_t>(s.xb - s.xa + 1));
+    }
+}
+
+Box grown(Box box, Point a, Point b) {
+    return {std::min({box.x1, a.x, b.x}), std::min({box.y1, a.y, b.y}),
+            std::max({box.x2, a.x, b.x}), std::max({box.y2, a.y, b.y})};
+}
+
 // An arc seen for the first time: its chords are worked out once (or taken from an arc
 // that starts alike), then drawn as the spans they make, or chord by chord when they
-// reach beyond the viewport.
+// reach beyond the viewport. The pixels of an arc are the union of its chords', so an
+// arc that starts as a kept one and goes on farther has the kept one's pixels and those
+// of its further chords.
 void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc,
              int color) {
     Chords& kept = chordsfor({key.n1, Rx, Ry, xc, yc});
@@ -276,24 +323,24 @@ void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int x
     }
     const Point* froms = kept.from;
     const Point* tos = kept.to;
-    Box box{kit::screenwidth, kit::screenheight, -1, -1};
-    for (int i = 0; i < count; ++i) {
-        const Point a = froms[i], b = tos[i];
-        box = {std::min({box.x1, a.x, b.x}), std::min({box.y1, a.y, b.y}),
-               std::max({box.x2, a.x, b.x}), std::max({box.y2, a.y, b.y})};
-    }
+    const Entry* prefix = longestprefix(key, count);
+    const int from = prefix != nullptr ? prefix->chords : 0;
+    Box box = prefix != nullptr ? prefix->box : Box{kit::screenwidth, kit::screenheight, -1, -1};
+    for (int i = from; i < count; ++i) box = grown(box, froms[i], tos[i]);
     if (!inside(box, kit::viewport())) {
         for (int i = 0; i < count; ++i)
             drwline(1, color, froms[i].x, froms[i].y, tos[i].x, tos[i].y);
         return;
     }
+    if (prefix != nullptr) markspans(*prefix);
     // Neighbouring chords often have the same ends, and then the same pixels.
-    for (int i = 0; i < count; ++i)
+    for (int i = from; i < count; ++i)
         if (i == 0 || !samechord(froms[i], tos[i], froms[i - 1], tos[i - 1]))
             markline(froms[i], tos[i]);
     Entry& entry = leastrecent();
     entry.key = key;
     entry.box = box;
+    entry.chords = count;
     entry.used = ++now;
     drawmask(box, color, entry);
 }

@@ -164,18 +164,21 @@ TEST_F(ArcTest, KeptArcsOfRandomEllipsesSetThePixelsOfTheirChords) {
     }
 }
 
-// Arcs that start alike share the kept starts and chords of the longest so far: each
-// end, after longer and shorter ones, still draws exactly its own chords, up to and
-// beyond the most chords kept (an arc of more than 2,048 is drawn chord by chord).
+// Arcs that start alike share the kept starts and chords of the longest so far, and an
+// arc draws the pixels of a shorter kept one and then its further chords: each end,
+// after longer and shorter ones, still draws exactly its own chords, up to and beyond
+// the most chords kept (an arc of more than 2,048 is drawn chord by chord), and every
+// third under a viewport that cuts the rim.
 TEST_F(ArcTest, ArcsThatStartAlikeDrawTheirOwnChordsWhateverCameBefore) {
     const double ends[] = {1.5, 1.2, 2.0, 1.2,   1.0 + 1.0 / 36, 1.0 + 1.0 / 36 - 1e-12,
                            3.0, 3.1, 2.9, 1.001, 3.075,          3.076};
     auto picture = [&](std::size_t upto, bool keep) {
         kit::reset();
         res640();
-        setview(0, 0, 639, 479);
         for (std::size_t i = 0; i <= upto; ++i) {
+            setview(0, 0, 639, 479);
             drwfillbox(1, 0, 0, 0, 639, 479);
+            if (i % 3 == 2) setview(250, 200, 330, 300);
             if (keep)
                 myduga(1.0, ends[i], 75, 30, 319, 289, 9);
             else
