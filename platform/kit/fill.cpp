@@ -195,8 +195,15 @@ const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
     return nullptr;
 }
 
-// Sets the bits of the pixels xl..xr of row y (xl <= xr) in masks, a mask a piece.
-void mark(std::uint16_t* masks, int y, int xl, int xr) {
+// The region's pixels, a bit each, by piece (the first piece of the screen at
+// machine.fillinside + rowpieces, so the rows above and below the screen read as empty).
+std::uint16_t* inside() {
+    return machine.fillinside + rowpieces;
+}
+
+// Sets the bits of the pixels xl..xr of row y (xl <= xr) in inside().
+void mark(int y, int xl, int xr) {
+    std::uint16_t* masks = inside();
     int p = y * rowpieces + xl / piecepixels;
     const int last = y * rowpieces + xr / piecepixels;
     const unsigned from = 0xFFFFu << (xl % piecepixels) & 0xFFFFu;
@@ -210,42 +217,46 @@ void mark(std::uint16_t* masks, int y, int xl, int xr) {
     masks[last] = static_cast<std::uint16_t>(masks[last] | to);
 }
 
-// Marks the region's pixels, and the pixels of the viewport next to them: left and right
-// of each run and in the rows above and below it (where they may be the region's too).
-void markregion(const Region& r, const kit::View& view) {
-    for (int i = 0; i < r.runcount; ++i) {
-        const Run run = r.runs[i];
-        mark(machine.fillinside, run.y, run.xl, run.xr);
-        if (run.xl > view.x1) mark(machine.fillnext, run.y, run.xl - 1, run.xl - 1);
-        if (run.xr < view.x2) mark(machine.fillnext, run.y, run.xr + 1, run.xr + 1);
-        if (run.y > view.y1) mark(machine.fillnext, run.y - 1, run.xl, run.xr);
-        if (run.y < view.y2) mark(machine.fillnext, run.y + 1, run.xl, run.xr);
-    }
+// The bits of the pixels of piece c of a row that lie in the viewport's columns.
+unsigned viewcolumns(int c, const kit::View& view) {
+    const int first = c * piecepixels;
+    const int lo = std::max(view.x1 - first, 0), hi = std::min(view.x2 - first, piecepixels - 1);
+    return (2u << hi) - (1u << lo);
 }
 
-// The marked pieces as the region's proof: in each, the pixels next to the region and not
-// in it must stop the fill, the region's own must not. Reads and clears every mark, which
-// all lie in the region's box widened by a pixel; false when the pieces do not fit.
+// The region's pieces as its proof, from the marks of its pixels: in each piece, the
+// pixels of the viewport next to a pixel of the region (left, right, above or below it)
+// and not in it must stop the fill, the region's own must not. All of them lie in the
+// region's box widened by a pixel. Clears the marks; false when the pieces do not fit.
 bool takepieces(Region& r, const kit::View& view) {
+    std::uint16_t* in = inside();
     const int y1 = std::max(r.y1 - 1, view.y1), y2 = std::min(r.y2 + 1, view.y2);
-    const int p1 = std::max(r.x1 - 1, view.x1) / piecepixels;
-    const int p2 = std::min(r.x2 + 1, view.x2) / piecepixels;
+    const int c1 = std::max(r.x1 - 1, view.x1) / piecepixels;
+    const int c2 = std::min(r.x2 + 1, view.x2) / piecepixels;
     r.piececount = 0;
     bool fits = true;
     for (int y = y1; y <= y2; ++y)
-        for (int p = y * rowpieces + p1; p <= y * rowpieces + p2; ++p) {
-            const unsigned inside = machine.fillinside[p];
-            const unsigned stop = machine.fillnext[p] & ~inside;
-            machine.fillinside[p] = machine.fillnext[p] = 0;
-            if ((inside | stop) == 0) continue;
+        for (int c = c1; c <= c2; ++c) {
+            const int p = y * rowpieces + c;
+            const unsigned here = in[p];
+            // Bit 15 of the piece to the left is the pixel left of bit 0; bit 0 of the
+            // piece to the right is the pixel right of bit 15.
+            const unsigned left = c > 0 ? in[p - 1] >> 15 : 0u;
+            const unsigned right = c < rowpieces - 1 ? (in[p + 1] & 1u) << 15 : 0u;
+            const unsigned next = in[p - rowpieces] | in[p + rowpieces] | here << 1 | left |
+                                  here >> 1 | right;
+            const unsigned stop = next & ~here & viewcolumns(c, view) & 0xFFFFu;
+            if ((here | stop) == 0) continue;
             if (r.piececount == maxregionpieces) {
                 fits = false;
                 continue;
             }
             r.pieces[r.piececount++] = {static_cast<std::uint16_t>(p),
-                                        static_cast<std::uint16_t>(inside | stop),
+                                        static_cast<std::uint16_t>(here | stop),
                                         static_cast<std::uint16_t>(stop)};
         }
+    for (int y = r.y1; y <= r.y2; ++y)
+        std::fill(in + y * rowpieces + c1, in + y * rowpieces + c2 + 1, std::uint16_t{0});
     return fits;
 }
 
@@ -275,7 +286,7 @@ void keep(int x, int y, std::uint8_t border, int count) {
         r.x1 = std::min<int>(r.x1, r.runs[i].xl), r.x2 = std::max<int>(r.x2, r.runs[i].xr);
         r.y1 = std::min<int>(r.y1, r.runs[i].y), r.y2 = std::max<int>(r.y2, r.runs[i].y);
     }
-    markregion(r, machine.view);
+    for (int i = 0; i < count; ++i) mark(r.runs[i].y, r.runs[i].xl, r.runs[i].xr);
     if (!takepieces(r, machine.view)) return;
     key = {true, x, y, border, machine.view, ++machine.regionclock};
 }
