@@ -38,9 +38,50 @@ class Stops {
 #endif
     }
 
+    // The same for the thirty-two bytes from p, bit i for p + i.
+    unsigned thirtytwo(const std::uint8_t* p) const {
+        return sixteen(p) | sixteen(p + 16) << 16;
+    }
+
   private:
     std::uint8_t border_, fill_;
 };
+
+// Sets the n pixels from p (n >= 1) to the fill colour. The fill paints many short runs,
+// where a call of memset for each costs more than the stores: sixteen pixels at a time,
+// the last sixteen overlapping those before, and a run shorter than that in two
+// overlapping stores of eight, four or two pixels, or one. Long runs go to memset, whose
+// wider stores pay for its call there.
+void paintpixels(std::uint8_t* p, std::size_t n, std::uint8_t fill) {
+    if (n >= 128) {
+        std::memset(p, fill, n);
+        return;
+    }
+    if (n >= 16) {
+#if defined(__SSE2__)
+        const __m128i v = _mm_set1_epi8(static_cast<char>(fill));
+        for (std::size_t i = 0; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 16), v);
+#else
+        std::memset(p, fill, n);
+#endif
+        return;
+    }
+    const std::uint64_t v = 0x0101010101010101ull * fill;
+    auto twice = [&](std::size_t bytes) {
+        std::memcpy(p, &v, bytes);
+        std::memcpy(p + n - bytes, &v, bytes);
+    };
+    if (n >= 8)
+        twice(8);
+    else if (n >= 4)
+        twice(4);
+    else if (n >= 2)
+        twice(2);
+    else
+        *p = fill;
+}
 
 // The row scans the fill makes, each over x = from .. to of one row (both included,
 // inside the viewport). A scan returns the first (or, leftward, the last) pixel that
@@ -55,6 +96,13 @@ class Scan {
     int first(const std::uint8_t* row, int from, int to, bool stop) const {
         int x = from;
         if (wide_) {
+            // Thirty-two at a time while they lie in the range and on the screen, then the
+            // rest sixteen at a time.
+            const std::uint8_t* last = end() - 32;
+            for (; x + 31 <= to && row + x <= last; x += 32) {
+                const unsigned m = stops_.thirtytwo(row + x) ^ (stop ? 0u : 0xFFFFFFFFu);
+                if (m != 0) return x + __builtin_ctz(m);
+            }
             const unsigned flip = stop ? 0u : 0xFFFFu;
             for (; x <= to && row + x + 16 <= end(); x += 16) {
                 unsigned m = (stops_.sixteen(row + x) ^ flip) & 0xFFFFu;
@@ -102,7 +150,7 @@ class Flood {
         const std::uint8_t* row = machine.screen + offset(0, y);
         const int xl = scan_.laststop(row, x - 1, machine.view.x1) + 1;
         const int xr = scan_.first(row, x + 1, machine.view.x2, true) - 1;
-        std::memset(machine.screen + offset(xl, y), fill_, static_cast<std::size_t>(xr - xl + 1));
+        paintpixels(machine.screen + offset(xl, y), static_cast<std::size_t>(xr - xl + 1), fill_);
         const Run run{static_cast<std::int16_t>(y), static_cast<std::int16_t>(xl),
                       static_cast<std::int16_t>(xr)};
         machine.fillstack[top_++] = {run.y, run.xl, run.xr, from.y, from.xl, from.xr};
@@ -243,8 +291,8 @@ bool takepieces(Region& r, const kit::View& view) {
             // piece to the right is the pixel right of bit 15.
             const unsigned left = c > 0 ? in[p - 1] >> 15 : 0u;
             const unsigned right = c < rowpieces - 1 ? (in[p + 1] & 1u) << 15 : 0u;
-            const unsigned next = in[p - rowpieces] | in[p + rowpieces] | here << 1 | left |
-                                  here >> 1 | right;
+            const unsigned next =
+                in[p - rowpieces] | in[p + rowpieces] | here << 1 | left | here >> 1 | right;
             const unsigned stop = next & ~here & viewcolumns(c, view) & 0xFFFFu;
             if ((here | stop) == 0) continue;
             if (r.piececount == maxregionpieces) {
@@ -294,8 +342,8 @@ void keep(int x, int y, std::uint8_t border, int count) {
 void paint(const Region& r, std::uint8_t fill) {
     for (int i = 0; i < r.runcount; ++i) {
         const Run& run = r.runs[i];
-        std::memset(machine.screen + offset(run.xl, run.y), fill,
-                    static_cast<std::size_t>(run.xr - run.xl + 1));
+        paintpixels(machine.screen + offset(run.xl, run.y),
+                    static_cast<std::size_t>(run.xr - run.xl + 1), fill);
     }
 }
 
