@@ -275,15 +275,17 @@ unsigned viewcolumns(int c, const kit::View& view) {
 // The region's pieces as its proof, from the marks of its pixels: in each piece, the
 // pixels of the viewport next to a pixel of the region (left, right, above or below it)
 // and not in it must stop the fill, the region's own must not. All of them lie in the
-// region's box widened by a pixel. Clears the marks; false when the pieces do not fit.
+// region's box widened by a pixel, which is read whole: every piece is written out, and
+// only those with pixels to test are kept, so the loop has no branch on the marks.
+// Clears the marks; false when the box holds more pieces than a region keeps.
 bool takepieces(Region& r, const kit::View& view) {
     std::uint16_t* in = inside();
     const int y1 = std::max(r.y1 - 1, view.y1), y2 = std::min(r.y2 + 1, view.y2);
     const int c1 = std::max(r.x1 - 1, view.x1) / piecepixels;
     const int c2 = std::min(r.x2 + 1, view.x2) / piecepixels;
-    r.piececount = 0;
-    bool fits = true;
-    for (int y = y1; y <= y2; ++y)
+    const bool fits = (y2 - y1 + 1) * (c2 - c1 + 1) <= maxregionpieces;
+    Piece* out = r.pieces;
+    for (int y = y1; y <= y2 && fits; ++y)
         for (int c = c1; c <= c2; ++c) {
             const int p = y * rowpieces + c;
             const unsigned here = in[p];
@@ -294,15 +296,11 @@ bool takepieces(Region& r, const kit::View& view) {
             const unsigned next =
                 in[p - rowpieces] | in[p + rowpieces] | here << 1 | left | here >> 1 | right;
             const unsigned stop = next & ~here & viewcolumns(c, view) & 0xFFFFu;
-            if ((here | stop) == 0) continue;
-            if (r.piececount == maxregionpieces) {
-                fits = false;
-                continue;
-            }
-            r.pieces[r.piececount++] = {static_cast<std::uint16_t>(p),
-                                        static_cast<std::uint16_t>(here | stop),
-                                        static_cast<std::uint16_t>(stop)};
+            *out = {static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(here | stop),
+                    static_cast<std::uint16_t>(stop)};
+            out += (here | stop) != 0;
         }
+    r.piececount = static_cast<int>(out - r.pieces);
     for (int y = r.y1; y <= r.y2; ++y)
         std::fill(in + y * rowpieces + c1, in + y * rowpieces + c2 + 1, std::uint16_t{0});
     return fits;
