@@ -38,9 +38,50 @@ class Stops {
 #endif
     }
 
+    // The same for the thirty-two bytes from p, bit i for p + i.
+    unsigned thirtytwo(const std::uint8_t* p) const {
+        return sixteen(p) | sixteen(p + 16) << 16;
+    }
+
   private:
     std::uint8_t border_, fill_;
 };
+
+// Sets the n pixels from p (n >= 1) to the fill colour. The fill paints many short runs,
+// where a call of memset for each costs more than the stores: sixteen pixels at a time,
+// the last sixteen overlapping those before, and a run shorter than that in two
+// overlapping stores of eight, four or two pixels, or one. Long runs go to memset, whose
+// wider stores pay for its call there.
+void paintpixels(std::uint8_t* p, std::size_t n, std::uint8_t fill) {
+    if (n >= 128) {
+        std::memset(p, fill, n);
+        return;
+    }
+    if (n >= 16) {
+#if defined(__SSE2__)
+        const __m128i v = _mm_set1_epi8(static_cast<char>(fill));
+        for (std::size_t i = 0; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 16), v);
+#else
+        std::memset(p, fill, n);
+#endif
+        return;
+    }
+    const std::uint64_t v = 0x0101010101010101ull * fill;
+    auto twice = [&](std::size_t bytes) {
+        std::memcpy(p, &v, bytes);
+        std::memcpy(p + n - bytes, &v, bytes);
+    };
+    if (n >= 8)
+        twice(8);
+    else if (n >= 4)
+        twice(4);
+    else if (n >= 2)
+        twice(2);
+    else
+        *p = fill;
+}
 
 // The row scans the fill makes, each over x = from .. to of one row (both included,
 // inside the viewport). A scan returns the first (or, leftward, the last) pixel that
@@ -55,6 +96,13 @@ class Scan {
     int first(const std::uint8_t* row, int from, int to, bool stop) const {
         int x = from;
         if (wide_) {
+            // Thirty-two at a time while they lie in the range and on the screen, then the
+            // rest sixteen at a time.
+            const std::uint8_t* last = end() - 32;
+            for (; x + 31 <= to && row + x <= last; x += 32) {
+                const unsigned m = stops_.thirtytwo(row + x) ^ (stop ? 0u : 0xFFFFFFFFu);
+                if (m != 0) return x + __builtin_ctz(m);
+            }
             const unsigned flip = stop ? 0u : 0xFFFFu;
             for (; x <= to && row + x + 16 <= end(); x += 16) {
                 unsigned m = (stops_.sixteen(row + x) ^ flip) & 0xFFFFu;
@@ -102,7 +150,7 @@ class Flood {
         const std::uint8_t* row = machine.screen + offset(0, y);
         const int xl = scan_.laststop(row, x - 1, machine.view.x1) + 1;
         const int xr = scan_.first(row, x + 1, machine.view.x2, true) - 1;
-        std::memset(machine.screen + offset(xl, y), fill_, static_cast<std::size_t>(xr - xl + 1));
+        paintpixels(machine.screen + offset(xl, y), static_cast<std::size_t>(xr - xl + 1), fill_);
         const Run run{static_cast<std::int16_t>(y), static_cast<std::int16_t>(xl),
                       static_cast<std::int16_t>(xr)};
         machine.fillstack[top_++] = {run.y, run.xl, run.xr, from.y, from.xl, from.xr};
@@ -195,8 +243,15 @@ const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
     return nullptr;
 }
 
-// Sets the bits of the pixels xl..xr of row y (xl <= xr) in masks, a mask a piece.
-void mark(std::uint16_t* masks, int y, int xl, int xr) {
+// The region's pixels, a bit each, by piece (the first piece of the screen at
+// machine.fillinside + rowpieces, so the rows above and below the screen read as empty).
+std::uint16_t* inside() {
+    return machine.fillinside + rowpieces;
+}
+
+// Sets the bits of the pixels xl..xr of row y (xl <= xr) in inside().
+void mark(int y, int xl, int xr) {
+    std::uint16_t* masks = inside();
     int p = y * rowpieces + xl / piecepixels;
     const int last = y * rowpieces + xr / piecepixels;
     const unsigned from = 0xFFFFu << (xl % piecepixels) & 0xFFFFu;
@@ -210,42 +265,44 @@ void mark(std::uint16_t* masks, int y, int xl, int xr) {
     masks[last] = static_cast<std::uint16_t>(masks[last] | to);
 }
 
-// Marks the region's pixels, and the pixels of the viewport next to them: left and right
-// of each run and in the rows above and below it (where they may be the region's too).
-void markregion(const Region& r, const kit::View& view) {
-    for (int i = 0; i < r.runcount; ++i) {
-        const Run run = r.runs[i];
-        mark(machine.fillinside, run.y, run.xl, run.xr);
-        if (run.xl > view.x1) mark(machine.fillnext, run.y, run.xl - 1, run.xl - 1);
-        if (run.xr < view.x2) mark(machine.fillnext, run.y, run.xr + 1, run.xr + 1);
-        if (run.y > view.y1) mark(machine.fillnext, run.y - 1, run.xl, run.xr);
-        if (run.y < view.y2) mark(machine.fillnext, run.y + 1, run.xl, run.xr);
-    }
+// The bits of the pixels of piece c of a row that lie in the viewport's columns.
+unsigned viewcolumns(int c, const kit::View& view) {
+    const int first = c * piecepixels;
+    const int lo = std::max(view.x1 - first, 0), hi = std::min(view.x2 - first, piecepixels - 1);
+    return (2u << hi) - (1u << lo);
 }
 
-// The marked pieces as the region's proof: in each, the pixels next to the region and not
-// in it must stop the fill, the region's own must not. Reads and clears every mark, which
-// all lie in the region's box widened by a pixel; false when the pieces do not fit.
+// The region's pieces as its proof, from the marks of its pixels: in each piece, the
+// pixels of the viewport next to a pixel of the region (left, right, above or below it)
+// and not in it must stop the fill, the region's own must not. All of them lie in the
+// region's box widened by a pixel, which is read whole: every piece is written out, and
+// only those with pixels to test are kept, so the loop has no branch on the marks.
+// Clears the marks; false when the box holds more pieces than a region keeps.
 bool takepieces(Region& r, const kit::View& view) {
+    std::uint16_t* in = inside();
     const int y1 = std::max(r.y1 - 1, view.y1), y2 = std::min(r.y2 + 1, view.y2);
-    const int p1 = std::max(r.x1 - 1, view.x1) / piecepixels;
-    const int p2 = std::min(r.x2 + 1, view.x2) / piecepixels;
-    r.piececount = 0;
-    bool fits = true;
-    for (int y = y1; y <= y2; ++y)
-        for (int p = y * rowpieces + p1; p <= y * rowpieces + p2; ++p) {
-            const unsigned inside = machine.fillinside[p];
-            const unsigned stop = machine.fillnext[p] & ~inside;
-            machine.fillinside[p] = machine.fillnext[p] = 0;
-            if ((inside | stop) == 0) continue;
-            if (r.piececount == maxregionpieces) {
-                fits = false;
-                continue;
-            }
-            r.pieces[r.piececount++] = {static_cast<std::uint16_t>(p),
-                                        static_cast<std::uint16_t>(inside | stop),
-                                        static_cast<std::uint16_t>(stop)};
+    const int c1 = std::max(r.x1 - 1, view.x1) / piecepixels;
+    const int c2 = std::min(r.x2 + 1, view.x2) / piecepixels;
+    const bool fits = (y2 - y1 + 1) * (c2 - c1 + 1) <= maxregionpieces;
+    Piece* out = r.pieces;
+    for (int y = y1; y <= y2 && fits; ++y)
+        for (int c = c1; c <= c2; ++c) {
+            const int p = y * rowpieces + c;
+            const unsigned here = in[p];
+            // Bit 15 of the piece to the left is the pixel left of bit 0; bit 0 of the
+            // piece to the right is the pixel right of bit 15.
+            const unsigned left = c > 0 ? in[p - 1] >> 15 : 0u;
+            const unsigned right = c < rowpieces - 1 ? (in[p + 1] & 1u) << 15 : 0u;
+            const unsigned next =
+                in[p - rowpieces] | in[p + rowpieces] | here << 1 | left | here >> 1 | right;
+            const unsigned stop = next & ~here & viewcolumns(c, view) & 0xFFFFu;
+            *out = {static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(here | stop),
+                    static_cast<std::uint16_t>(stop)};
+            out += (here | stop) != 0;
         }
+    r.piececount = static_cast<int>(out - r.pieces);
+    for (int y = r.y1; y <= r.y2; ++y)
+        std::fill(in + y * rowpieces + c1, in + y * rowpieces + c2 + 1, std::uint16_t{0});
     return fits;
 }
 
@@ -275,7 +332,7 @@ void keep(int x, int y, std::uint8_t border, int count) {
         r.x1 = std::min<int>(r.x1, r.runs[i].xl), r.x2 = std::max<int>(r.x2, r.runs[i].xr);
         r.y1 = std::min<int>(r.y1, r.runs[i].y), r.y2 = std::max<int>(r.y2, r.runs[i].y);
     }
-    markregion(r, machine.view);
+    for (int i = 0; i < count; ++i) mark(r.runs[i].y, r.runs[i].xl, r.runs[i].xr);
     if (!takepieces(r, machine.view)) return;
     key = {true, x, y, border, machine.view, ++machine.regionclock};
 }
@@ -283,8 +340,8 @@ void keep(int x, int y, std::uint8_t border, int count) {
 void paint(const Region& r, std::uint8_t fill) {
     for (int i = 0; i < r.runcount; ++i) {
         const Run& run = r.runs[i];
-        std::memset(machine.screen + offset(run.xl, run.y), fill,
-                    static_cast<std::size_t>(run.xr - run.xl + 1));
+        paintpixels(machine.screen + offset(run.xl, run.y),
+                    static_cast<std::size_t>(run.xr - run.xl + 1), fill);
     }
 }
 

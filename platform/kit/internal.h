@@ -108,10 +108,9 @@ struct Machine {
     bool keptfills = true;        // fillarea keeps the regions it paints (setkeptfills)
     bool skipfound = true;        // fillarea skips what it knows it painted (setskipfound)
     Run fillruns[maxregionruns];  // the first runs the last fill painted, in order
-    // Scratch for keeping a region: a bit for each pixel in it and for each pixel next to
-    // it, by piece; all zero between calls.
-    std::uint16_t fillinside[screenpieces];
-    std::uint16_t fillnext[screenpieces];
+    // Scratch for keeping a region: a bit for each pixel in it, by piece, with a row of
+    // pieces above the screen and one below it; all zero between calls.
+    std::uint16_t fillinside[rowpieces + screenpieces + rowpieces];
     RegionKey regionkeys[regionslots];
     Region regions[regionslots];
     std::uint64_t regionclock = 0;

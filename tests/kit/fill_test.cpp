@@ -169,6 +169,25 @@ std::vector<std::uint64_t> fillrun(std::uint64_t seed, bool plain) {
     return hashes;
 }
 
+// A kept region notices a gap opened in its outline where the screen's sixteen-pixel
+// pieces meet, on either side of the meeting, at the left or the right of the region.
+TEST_F(KitTest, KeptRegionNoticesAGapWherePiecesMeet) {
+    struct Case {
+        int x1, x2, gap, outside;  // the box's sides, the gap's column, a pixel beyond it
+    };
+    const Case cases[] = {{15, 40, 15, 14}, {16, 40, 16, 15}, {8, 31, 31, 32}, {8, 32, 32, 33}};
+    for (const Case& c : cases) {
+        kit::reset();
+        res640();
+        drwbox(1, border, c.x1, 100, c.x2, 120);
+        fillarea(c.x1 + 1, 110, border, fill);
+        EXPECT_EQ(kit::pixel(c.outside, 110), 0);
+        drwline(1, 0, c.gap, 110, c.gap, 110);
+        fillarea(c.x1 + 1, 110, border, 7);
+        EXPECT_EQ(kit::pixel(c.outside, 110), 7) << "gap at x = " << c.gap;
+    }
+}
+
 TEST_F(KitTest, KeptAndWideFillsPaintAsThePlainFill) {
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         const std::vector<std::uint64_t> quick = fillrun(seed, false), plain = fillrun(seed, true);
