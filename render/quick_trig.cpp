@@ -108,82 +108,152 @@ inline bool quickchord(double t, const Ellipse& e, pie::Point* from, pie::Point*
 // ---- Runs of chords ------------------------------------------------------------------
 //
 // An arc's chords start one arcstep apart (each start is the last plus arcstep, rounded),
-// so the chords of a run of them are the run's first start turned through j arcsteps,
-// and the ends the same turned through j arcsteps and the chord angle. The turns come
-// from a table of the library's sines and cosines, once; what a start's roundings add to
-// j arcsteps, eps, is turned through as well, to first order.
+// so the chords of a run of them are the run's first start a turned through j arcsteps,
+// and the ends the same turned through j arcsteps and the chord angle. Along a run, four
+// chords at a time in single precision: R cos(a + u) = (R cos a) cos u - (R sin a) sin u,
+// and the like for R sin, with R cos a and R sin a from a's quick sine and cosine and the
+// turns from a table of the library's, both rounded to floats.
+//
+// Its error: every float rounding is below 2^-24 = 6e-8 of its value. R cos a and the
+// turn's cosine come rounded once each, their product once more, the same for the other
+// product, and their difference once: 7 roundings of values below |R|, so within 4.2e-7
+// |R| of R cos(a + u) (the double values' own errors are below 1e-14 |R|). The start lies
+// within epsbound of a + j arcsteps, which moves the value by at most 1e-9 |R|, and the
+// library's sum R cos t within 3e-16 |R| of the true one: the float stays within 4.3e-7
+// |R| of the library's, the margin below is (|R| + 1) 1e-6.
+//
+// Its pixel: with n = floor(v) of the float v = R cos(a + u), and v farther than the
+// margin from every integer, the library's R cos t lies strictly between n and n + 1, at
+// least 1e-6 from both, and so does xc + R cos t minus xc as the library rounds it (the
+// rounding of sums below 1e8 is under 1e-8): the pixel is xc + n while that is not
+// negative. A y is yc - R sin t, so it lies strictly between yc - n - 1 and yc - n, and
+// the pixel is yc - n - 1. The runs are taken only for ellipses whose pixels cannot be
+// negative (every n is at least -|R|: an n of -|R| - 1 would lie within the margin).
 
 constexpr int runlength = 16;
+constexpr int lanes = 4;
 
 struct Turns {
-    double steps[runlength];              // j arcsteps
-    double s[runlength], c[runlength];    // their sine and cosine
-    double es[runlength], ec[runlength];  // those of j arcsteps plus the chord angle
+    double steps[runlength];             // j arcsteps
+    float s[runlength], c[runlength];    // their sine and cosine
+    float es[runlength], ec[runlength];  // those of j arcsteps plus the chord angle
     Turns() {
         for (int j = 0; j < runlength; ++j) {
             steps[j] = j * pie::arcstep;
-            s[j] = std::sin(steps[j]);
-            c[j] = std::cos(steps[j]);
-            es[j] = std::sin(steps[j] + pie::chordangle);
-            ec[j] = std::cos(steps[j] + pie::chordangle);
+            s[j] = static_cast<float>(std::sin(steps[j]));
+            c[j] = static_cast<float>(std::cos(steps[j]));
+            es[j] = static_cast<float>(std::sin(steps[j] + pie::chordangle));
+            ec[j] = static_cast<float>(std::cos(steps[j] + pie::chordangle));
         }
     }
 };
 const Turns turns;
 
 // A chord start may lie this far from the run's first start plus j arcsteps: far more
-// than the roundings of 16 additions (each below 7.2e-15 for angles up to 64), and close
-// enough that turning through eps to first order leaves out less than eps^2 / 2 = 5e-15.
-constexpr double epsbound = 1e-7;
+// than the roundings of 16 additions (each below 7.2e-15 for angles up to 64).
+constexpr double epsbound = 1e-9;
 
-// The whole part of v, and in *ok whether v lies farther than d from every integer, for
-// |v| < 1e9 (the caller makes sure of it).
+// Whether the ellipse's chords can be worked out along runs: every pixel not negative
+// (see above) and every value v well within what a float holds exactly to the unit.
+bool runsfit(int xc, int yc, int rx, int ry) {
+    const long long ax = std::llabs(rx), ay = std::llabs(ry);
+    return xc - ax - 1 >= 0 && yc - ay - 2 >= 0 && ax < (1 << 22) && ay < (1 << 22);
+}
+
 #if defined(__SSE2__)
-inline __m128d twice(double v) {
-    return _mm_set1_pd(v);
+// The run's first start a turned, ready for four chords at once.
+struct Run {
+    __m128 rxcos, rxsin, rysin, rycos;  // R cos a and R sin a for both radii
+    __m128i xc, ym1;                    // xc and yc - 1
+    __m128 dx, dy;                      // the margins
+};
+
+Run runfrom(double sa, double ca, int xc, int yc, int rx, int ry) {
+    auto four = [](double v) { return _mm_set1_ps(static_cast<float>(v)); };
+    return {four(rx * ca),
+            four(rx * sa),
+            four(ry * sa),
+            four(ry * ca),
+            _mm_set1_epi32(xc),
+            _mm_set1_epi32(yc - 1),
+            four((std::fabs(double(rx)) + 1) * 1e-6),
+            four((std::fabs(double(ry)) + 1) * 1e-6)};
 }
 
-inline __m128i wholepair(__m128d v, __m128d d, __m128d* ok) {
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    const __m128i whole = _mm_cvttpd_epi32(v);
-    const __m128d beyond = _mm_and_pd(_mm_sub_pd(v, _mm_cvtepi32_pd(whole)), magnitude);
-    const __m128d offcentre = _mm_and_pd(_mm_sub_pd(beyond, twice(0.5)), magnitude);
-    *ok = _mm_and_pd(*ok, _mm_cmplt_pd(offcentre, _mm_sub_pd(twice(0.5), d)));
-    return whole;
+// floor(v), and in ok whether v lies farther than d from every integer.
+inline __m128i floored(__m128 v, __m128 d, __m128* ok) {
+    const __m128i toward = _mm_cvttps_epi32(v);
+    const __m128 back = _mm_cvtepi32_ps(toward);
+    const __m128 below = _mm_cmplt_ps(v, back);  // a negative v truncated upwards
+    // v - floor(v), in [0, 1), within 6e-8 (adding the 1 may round).
+    const __m128 beyond = _mm_add_ps(_mm_sub_ps(v, back), _mm_and_ps(below, _mm_set1_ps(1)));
+    *ok = _mm_and_ps(*ok, _mm_and_ps(_mm_cmpgt_ps(beyond, d),
+                                     _mm_cmplt_ps(beyond, _mm_sub_ps(_mm_set1_ps(1), d))));
+    return _mm_add_epi32(toward, _mm_castps_si128(below));  // below is all ones: -1
 }
 
-// The chords j and j + 1 of the run whose first start has sine sa and cosine ca; bit 0 of
-// the answer is set when chord j must be worked out again, bit 1 for chord j + 1.
-inline int runpair(const double* t, double first, double sa, double ca, int j, const Ellipse& e,
-                   pie::Point* froms, pie::Point* tos) {
+// Whether the starts t[0..3] lie within epsbound of first plus j .. j + 3 arcsteps, as
+// four all-ones or all-zeros lanes.
+inline __m128 onsteps(const double* t, double first, int j) {
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    const __m128d eps =
-        _mm_sub_pd(_mm_sub_pd(_mm_loadu_pd(t), twice(first)), _mm_loadu_pd(turns.steps + j));
-    __m128d ok = _mm_cmple_pd(_mm_and_pd(eps, magnitude), twice(epsbound));
-    const __m128d vsa = twice(sa), vca = twice(ca);
-    // The start turned through j arcsteps plus eps.
-    const __m128d ts = _mm_loadu_pd(turns.s + j), tc = _mm_loadu_pd(turns.c + j);
-    const __m128d sd = _mm_add_pd(ts, _mm_mul_pd(eps, tc)),
-                  cd = _mm_sub_pd(tc, _mm_mul_pd(eps, ts));
-    const __m128d s = _mm_add_pd(_mm_mul_pd(vsa, cd), _mm_mul_pd(vca, sd));
-    const __m128d c = _mm_sub_pd(_mm_mul_pd(vca, cd), _mm_mul_pd(vsa, sd));
-    // The end, through the chord angle more.
-    const __m128d es = _mm_loadu_pd(turns.es + j), ec = _mm_loadu_pd(turns.ec + j);
-    const __m128d sde = _mm_add_pd(es, _mm_mul_pd(eps, ec)),
-                  cde = _mm_sub_pd(ec, _mm_mul_pd(eps, es));
-    const __m128d se = _mm_add_pd(_mm_mul_pd(vsa, cde), _mm_mul_pd(vca, sde));
-    const __m128d ce = _mm_sub_pd(_mm_mul_pd(vca, cde), _mm_mul_pd(vsa, sde));
-    const __m128d dx = twice(e.dx), dy = twice(e.dy);
-    const __m128i x1 = wholepair(_mm_add_pd(twice(e.xc), _mm_mul_pd(twice(e.rx), c)), dx, &ok);
-    const __m128i y1 = wholepair(_mm_sub_pd(twice(e.yc), _mm_mul_pd(twice(e.ry), s)), dy, &ok);
-    const __m128i x2 = wholepair(_mm_add_pd(twice(e.xc), _mm_mul_pd(twice(e.rx), ce)), dx, &ok);
-    const __m128i y2 = wholepair(_mm_sub_pd(twice(e.yc), _mm_mul_pd(twice(e.ry), se)), dy, &ok);
+    auto near = [&](int k) {
+        const __m128d eps = _mm_sub_pd(_mm_sub_pd(_mm_loadu_pd(t + k), _mm_set1_pd(first)),
+                                       _mm_loadu_pd(turns.steps + j + k));
+        return _mm_cmple_pd(_mm_and_pd(eps, magnitude), _mm_set1_pd(epsbound));
+    };
+    // The low 32 bits of each 64-bit lane, both pairs side by side.
+    return _mm_shuffle_ps(_mm_castpd_ps(near(0)), _mm_castpd_ps(near(2)), _MM_SHUFFLE(2, 0, 2, 0));
+}
+
+// The chords j .. j + 3 of the run; bit i of the answer is set when chord j + i must be
+// worked out again.
+inline int runfour(const double* t, double first, const Run& r, int j, pie::Point* froms,
+                   pie::Point* tos) {
+    __m128 ok = onsteps(t, first, j);
+    const __m128 c = _mm_loadu_ps(turns.c + j), s = _mm_loadu_ps(turns.s + j);
+    const __m128 ec = _mm_loadu_ps(turns.ec + j), es = _mm_loadu_ps(turns.es + j);
+    // R cos and R sin of the start and of the end.
+    const __m128 x1 = _mm_sub_ps(_mm_mul_ps(r.rxcos, c), _mm_mul_ps(r.rxsin, s));
+    const __m128 y1 = _mm_add_ps(_mm_mul_ps(r.rysin, c), _mm_mul_ps(r.rycos, s));
+    const __m128 x2 = _mm_sub_ps(_mm_mul_ps(r.rxcos, ec), _mm_mul_ps(r.rxsin, es));
+    const __m128 y2 = _mm_add_ps(_mm_mul_ps(r.rysin, ec), _mm_mul_ps(r.rycos, es));
+    const __m128i fx = _mm_add_epi32(r.xc, floored(x1, r.dx, &ok));
+    const __m128i fy = _mm_sub_epi32(r.ym1, floored(y1, r.dy, &ok));
+    const __m128i tx = _mm_add_epi32(r.xc, floored(x2, r.dx, &ok));
+    const __m128i ty = _mm_sub_epi32(r.ym1, floored(y2, r.dy, &ok));
     // Points are x, y pairs of ints, one after the other.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(froms), _mm_unpacklo_epi32(x1, y1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(tos), _mm_unpacklo_epi32(x2, y2));
-    return _mm_movemask_pd(ok) ^ 3;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(froms), _mm_unpacklo_epi32(fx, fy));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(froms + 2), _mm_unpackhi_epi32(fx, fy));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(tos), _mm_unpacklo_epi32(tx, ty));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(tos + 2), _mm_unpackhi_epi32(tx, ty));
+    return _mm_movemask_ps(ok) ^ 15;
 }
 #endif
+
+// The chords of the run of n from t (n <= runlength) the quick ways; the ones the run
+// leaves to be worked out on their own are listed in redo. Returns how many are listed.
+int quickrun(const double* t, int n, int xc, int yc, int rx, int ry, pie::Point* froms,
+             pie::Point* tos, int* redo) {
+    int redos = 0, j = 0;
+#if defined(__SSE2__)
+    if (std::fabs(t[0]) <= 64 && runsfit(xc, yc, rx, ry)) {
+        double sa, ca;
+        sincosquick(t[0], &sa, &ca);
+        const Run r = runfrom(sa, ca, xc, yc, rx, ry);
+        for (; j + lanes <= n; j += lanes) {
+            const int unsafe = runfour(t + j, t[0], r, j, froms + j, tos + j);
+            for (int i = 0; i < lanes; ++i) {
+                redo[redos] = j + i;
+                redos += (unsafe >> i) & 1;
+            }
+        }
+    }
+#else
+    (void)xc, (void)yc, (void)rx, (void)ry, (void)froms, (void)tos;
+#endif
+    for (; j < n; ++j) redo[redos++] = j;
+    return redos;
+}
 
 // The chord from t as the library's sine and cosine give it.
 void libraryends(double t, int xc, int yc, int rx, int ry, pie::Point* from, pie::Point* to) {
@@ -211,17 +281,9 @@ bool quicksincos(double t, double* s, double* c) {
 // and t + a as a double lies within half a unit in the last place (< 7.2e-15 for |t| <=
 // 64) of t + a, which moves the sine and cosine by no more: within 1e-13 in all.
 //
-// Along a run of chords (SSE2, two at a time): the start at a + j arcsteps + eps, a the
-// run's first start, comes from a's quick sine and cosine (within 2e-15) turned through
-// j arcsteps (the table's, within 1.2e-16 each) and through eps to first order (leaving
-// out under eps^2 / 2 = 5e-15, and eps itself is formed with an error below 1e-17). The
-// ten roundings of the turns, of values below 2, add under 3e-15. The end is turned
-// through j arcsteps plus the chord angle the same way, and the library takes it at t +
-// a rounded, within 7.2e-15 of that: each stays within 3e-14 of the library's value, well
-// inside 1e-13. The run's coordinates are tested as the single chord's are, knowing
-// from the ellipse (reach below) that every one lies well within an int; a chord whose
-// start is off its run's steps, or whose ends land too near an integer, is worked out on
-// its own afterwards, and one still unsure the library's way.
+// Along a run of chords, the runs' own argument above holds; a chord whose start is off
+// its run's steps, or whose ends land too near an integer, is worked out on its own
+// afterwards, and one still unsure the library's way.
 void chordends(const double* t, int count, int xc, int yc, int rx, int ry, Point* froms,
                Point* tos) {
     const double reach = std::max(std::fabs(double(xc)) + std::fabs(double(rx)),
@@ -234,23 +296,7 @@ void chordends(const double* t, int count, int xc, int yc, int rx, int ry, Point
     int redo[runlength];
     for (int first = 0; first < count; first += runlength) {
         const int n = std::min(runlength, count - first);
-        int redos = 0;
-        int j = 0;
-        double sa = 0, ca = 0;
-        if (std::fabs(t[first]) <= 64) {
-            sincosquick(t[first], &sa, &ca);
-#if defined(__SSE2__)
-            for (; j + 1 < n; j += 2) {
-                const int unsafe = runpair(t + first + j, t[first], sa, ca, j, e, froms + first + j,
-                                           tos + first + j);
-                redo[redos] = j;
-                redos += unsafe & 1;
-                redo[redos] = j + 1;
-                redos += unsafe >> 1;
-            }
-#endif
-        }
-        for (; j < n; ++j) redo[redos++] = j;
+        const int redos = quickrun(t + first, n, xc, yc, rx, ry, froms + first, tos + first, redo);
         // A start off the run's steps is worked out on its own, and one still unsure the
         // library's way.
         for (int k = 0; k < redos; ++k) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,6 +91,10 @@ TEST(QuickTrig, ChordEndsAreTheLibrarysAlongArcsFromAnyStart) {
     for (int e = 0; e < 300; ++e)
         expectlibraryends(arcstarts(angle(rng), length(rng)), centre(rng), centre(rng), radius(rng),
                           radius(rng));
+    // Ellipses at the edge of those whose every pixel is at least 0, radii of either sign.
+    for (auto [rx, ry] : {std::pair{75, 30}, {-75, 30}, {3, -2}, {0, 0}, {1, 1}})
+        for (auto [dx, dy] : {std::pair{1, 2}, {0, 1}, {1, 1}, {0, 0}, {-1, 2}, {1, -1}})
+            expectlibraryends(arcstarts(0.01, 2000), std::abs(rx) + dx, std::abs(ry) + dy, rx, ry);
     for (int k = -24; k <= 48; ++k) {
         const double a = k * (pie::pi / 12);
         for (double start : {a, std::nextafter(a, -100.0), std::nextafter(a, 100.0),
