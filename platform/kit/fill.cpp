@@ -272,12 +272,50 @@ unsigned viewcolumns(int c, const kit::View& view) {
     return (2u << hi) - (1u << lo);
 }
 
+// The pixels of piece c of a row of marks next to a marked pixel: left or right of it in
+// the row (bit 15 of the piece to the left is the pixel left of bit 0, bit 0 of the piece
+// to the right the pixel right of bit 15), or above or below it.
+unsigned nextone(const std::uint16_t* row, int c) {
+    const unsigned here = row[c];
+    const unsigned left = c > 0 ? row[c - 1] >> 15 : 0u;
+    const unsigned right = c < rowpieces - 1 ? (row[c + 1] & 1u) << 15 : 0u;
+    return (row[c - rowpieces] | row[c + rowpieces] | here << 1 | left | here >> 1 | right) &
+           0xFFFFu;
+}
+
+// nextone for the pieces c1..c2 of row y of inside(), into next[0 .. c2 - c1]; eight
+// pieces at a time where the wide registers are there. The rows above and below the
+// screen read as empty; the pieces beside the ends of a row are the other rows', so the
+// first and last pieces of a row are worked out one by one.
+void nextto(int y, int c1, int c2, std::uint16_t* next) {
+    const std::uint16_t* row = inside() + y * rowpieces;
+    int c = c1;
+#if defined(__SSE2__)
+    for (; c + 7 <= c2; c += 8) {
+        auto at = [&](int d) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c + d));
+        };
+        const __m128i here = at(0);
+        const __m128i rows = _mm_or_si128(at(-rowpieces), at(rowpieces));
+        const __m128i inrow = _mm_or_si128(_mm_slli_epi16(here, 1), _mm_srli_epi16(here, 1));
+        const __m128i beside = _mm_or_si128(_mm_srli_epi16(at(-1), 15), _mm_slli_epi16(at(1), 15));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(next + c - c1),
+                         _mm_or_si128(rows, _mm_or_si128(inrow, beside)));
+    }
+#endif
+    for (; c <= c2; ++c) next[c - c1] = static_cast<std::uint16_t>(nextone(row, c));
+    if (c1 == 0) next[0] = static_cast<std::uint16_t>(nextone(row, 0));
+    if (c2 == rowpieces - 1) next[c2 - c1] = static_cast<std::uint16_t>(nextone(row, c2));
+}
+
 // The region's pieces as its proof, from the marks of its pixels: in each piece, the
-// pixels of the viewport next to a pixel of the region (left, right, above or below it)
-// and not in it must stop the fill, the region's own must not. All of them lie in the
-// region's box widened by a pixel, which is read whole: every piece is written out, and
-// only those with pixels to test are kept, so the loop has no branch on the marks.
-// Clears the marks; false when the box holds more pieces than a region keeps.
+// pixels of the viewport next to a pixel of the region and not in it must stop the fill,
+// the region's own must not. All of them lie in the region's box widened by a pixel,
+// which is read whole: every piece is written out, and only those with pixels to test are
+// kept, so the loop has no branch on the marks. The viewport's edges can only cut its
+// first and last pieces of a row: the region lies inside the viewport. Clears the marks
+// (each row's once the row below it has been worked out); false when the box holds more
+// pieces than a region keeps.
 bool takepieces(Region& r, const kit::View& view) {
     std::uint16_t* in = inside();
     const int y1 = std::max(r.y1 - 1, view.y1), y2 = std::min(r.y2 + 1, view.y2);
@@ -285,23 +323,23 @@ bool takepieces(Region& r, const kit::View& view) {
     const int c2 = std::min(r.x2 + 1, view.x2) / piecepixels;
     const bool fits = (y2 - y1 + 1) * (c2 - c1 + 1) <= maxregionpieces;
     Piece* out = r.pieces;
-    for (int y = y1; y <= y2 && fits; ++y)
+    std::uint16_t next[rowpieces];
+    for (int y = y1; y <= y2 && fits; ++y) {
+        nextto(y, c1, c2, next);
+        next[0] = static_cast<std::uint16_t>(next[0] & viewcolumns(c1, view));
+        next[c2 - c1] = static_cast<std::uint16_t>(next[c2 - c1] & viewcolumns(c2, view));
         for (int c = c1; c <= c2; ++c) {
             const int p = y * rowpieces + c;
-            const unsigned here = in[p];
-            // Bit 15 of the piece to the left is the pixel left of bit 0; bit 0 of the
-            // piece to the right is the pixel right of bit 15.
-            const unsigned left = c > 0 ? in[p - 1] >> 15 : 0u;
-            const unsigned right = c < rowpieces - 1 ? (in[p + 1] & 1u) << 15 : 0u;
-            const unsigned next =
-                in[p - rowpieces] | in[p + rowpieces] | here << 1 | left | here >> 1 | right;
-            const unsigned stop = next & ~here & viewcolumns(c, view) & 0xFFFFu;
+            const unsigned here = in[p], stop = next[c - c1] & ~here & 0xFFFFu;
             *out = {static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(here | stop),
                     static_cast<std::uint16_t>(stop)};
             out += (here | stop) != 0;
+            in[p - rowpieces] = 0;
         }
+    }
     r.piececount = static_cast<int>(out - r.pieces);
-    for (int y = r.y1; y <= r.y2; ++y)
+    // The rows not cleared on the way: the last one, or all of them when the box did not fit.
+    for (int y = fits ? y2 : r.y1; y <= r.y2; ++y)
         std::fill(in + y * rowpieces + c1, in + y * rowpieces + c2 + 1, std::uint16_t{0});
     return fits;
 }
@@ -324,16 +362,18 @@ void keep(int x, int y, std::uint8_t border, int count) {
     Region& r = machine.regions[pick];
     key.valid = false;
     if (count > maxregionruns) return;
-    std::copy(machine.fillruns, machine.fillruns + count, r.runs);
-    r.runcount = count;
+    const Run* runs = machine.fillruns;
     r.x1 = r.y1 = 1 << 30;
     r.x2 = r.y2 = -1;
     for (int i = 0; i < count; ++i) {
-        r.x1 = std::min<int>(r.x1, r.runs[i].xl), r.x2 = std::max<int>(r.x2, r.runs[i].xr);
-        r.y1 = std::min<int>(r.y1, r.runs[i].y), r.y2 = std::max<int>(r.y2, r.runs[i].y);
+        const Run run = runs[i];
+        r.x1 = std::min<int>(r.x1, run.xl), r.x2 = std::max<int>(r.x2, run.xr);
+        r.y1 = std::min<int>(r.y1, run.y), r.y2 = std::max<int>(r.y2, run.y);
+        mark(run.y, run.xl, run.xr);
     }
-    for (int i = 0; i < count; ++i) mark(r.runs[i].y, r.runs[i].xl, r.runs[i].xr);
     if (!takepieces(r, machine.view)) return;
+    std::copy(runs, runs + count, r.runs);
+    r.runcount = count;
     key = {true, x, y, border, machine.view, ++machine.regionclock};
 }
 
