@@ -143,12 +143,12 @@ class Flood {
 
     bool paintable(int x, int y) const { return !stops_.at(machine.screen + offset(x, y)); }
 
-    // Precondition: (x, y) lies in the viewport and is paintable. Paints the whole run
-    // through it and pushes it, found from the run from (on row from.y, or none when
-    // from.y is -1).
-    void paintrun(int x, int y, const Run& from) {
+    // Precondition: (x, y) lies in the viewport and is paintable, and so is (x - 1, y)
+    // unless leftstops. Paints the whole run through it and pushes it, found from the run
+    // from (on row from.y, or none when from.y is -1).
+    void paintrun(int x, int y, const Run& from, bool leftstops = false) {
         const std::uint8_t* row = machine.screen + offset(0, y);
-        const int xl = scan_.laststop(row, x - 1, machine.view.x1) + 1;
+        const int xl = leftstops ? x : scan_.laststop(row, x - 1, machine.view.x1) + 1;
         const int xr = scan_.first(row, x + 1, machine.view.x2, true) - 1;
         paintpixels(machine.screen + offset(xl, y), static_cast<std::size_t>(xr - xl + 1), fill_);
         const Run run{static_cast<std::int16_t>(y), static_cast<std::int16_t>(xl),
@@ -161,8 +161,10 @@ class Flood {
     // Precondition: row y lies in the viewport and view.x1 <= xl <= xr <= view.x2.
     void search(int y, int xl, int xr, const Run& from) {
         const std::uint8_t* row = machine.screen + offset(0, y);
+        // A run found beyond the first pixel searched starts there: the pixels the scan
+        // passed stop the fill.
         for (int x = scan_.first(row, xl, xr, false); x <= xr; x = scan_.first(row, x, xr, false)) {
-            paintrun(x, y, from);
+            paintrun(x, y, from, x > xl);
             x = machine.fillstack[top_ - 1].xr + 2;  // the pixel after the run cannot be painted
         }
     }
