@@ -143,12 +143,12 @@ class Flood {
 
     bool paintable(int x, int y) const { return !stops_.at(machine.screen + offset(x, y)); }
 
-    // Precondition: (x, y) lies in the viewport and is paintable. Paints the whole run
-    // through it and pushes it, found from the run from (on row from.y, or none when
-    // from.y is -1).
-    void paintrun(int x, int y, const Run& from) {
+    // Precondition: (x, y) lies in the viewport and is paintable, and so is (x - 1, y)
+    // unless leftstops. Paints the whole run through it and pushes it, found from the run
+    // from (on row from.y, or none when from.y is -1).
+    void paintrun(int x, int y, const Run& from, bool leftstops = false) {
         const std::uint8_t* row = machine.screen + offset(0, y);
-        const int xl = scan_.laststop(row, x - 1, machine.view.x1) + 1;
+        const int xl = leftstops ? x : scan_.laststop(row, x - 1, machine.view.x1) + 1;
         const int xr = scan_.first(row, x + 1, machine.view.x2, true) - 1;
         paintpixels(machine.screen + offset(xl, y), static_cast<std::size_t>(xr - xl + 1), fill_);
         const Run run{static_cast<std::int16_t>(y), static_cast<std::int16_t>(xl),
@@ -161,8 +161,10 @@ class Flood {
     // Precondition: row y lies in the viewport and view.x1 <= xl <= xr <= view.x2.
     void search(int y, int xl, int xr, const Run& from) {
         const std::uint8_t* row = machine.screen + offset(0, y);
+        // A run found beyond the first pixel searched starts there: the pixels the scan
+        // passed stop the fill.
         for (int x = scan_.first(row, xl, xr, false); x <= xr; x = scan_.first(row, x, xr, false)) {
-            paintrun(x, y, from);
+            paintrun(x, y, from, x > xl);
             x = machine.fillstack[top_ - 1].xr + 2;  // the pixel after the run cannot be painted
         }
     }
@@ -243,66 +245,86 @@ const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
     return nullptr;
 }
 
-// The region's pixels, a bit each, by piece (the first piece of the screen at
-// machine.fillinside + rowpieces, so the rows above and below the screen read as empty).
-std::uint16_t* inside() {
-    return machine.fillinside + rowpieces;
+// The region's pixels, a bit each, sixty-four to a word: bit i of word w of row y is the
+// pixel (64 w + i, y), so bits 16 k .. 16 k + 15 of a word are its piece k. The first word
+// of the screen is at machine.fillinside + rowwords, so the rows above and below the
+// screen read as empty.
+std::uint64_t* inside() {
+    return machine.fillinside + rowwords;
 }
+
+constexpr int wordpixels = piecepixels * wordpieces;
 
 // Sets the bits of the pixels xl..xr of row y (xl <= xr) in inside().
 void mark(int y, int xl, int xr) {
-    std::uint16_t* masks = inside();
-    int p = y * rowpieces + xl / piecepixels;
-    const int last = y * rowpieces + xr / piecepixels;
-    const unsigned from = 0xFFFFu << (xl % piecepixels) & 0xFFFFu;
-    const unsigned to = (2u << (xr % piecepixels)) - 1;
-    if (p == last) {
-        masks[p] = static_cast<std::uint16_t>(masks[p] | (from & to));
+    std::uint64_t* row = inside() + y * rowwords;
+    int w = xl / wordpixels;
+    const int last = xr / wordpixels;
+    const std::uint64_t from = ~0ull << (xl % wordpixels);
+    const std::uint64_t to = (2ull << (xr % wordpixels)) - 1;  // all ones when xr ends a word
+    if (w == last) {
+        row[w] |= from & to;
         return;
     }
-    masks[p] = static_cast<std::uint16_t>(masks[p] | from);
-    while (++p < last) masks[p] = 0xFFFF;
-    masks[last] = static_cast<std::uint16_t>(masks[last] | to);
+    row[w] |= from;
+    while (++w < last) row[w] = ~0ull;
+    row[last] |= to;
 }
 
-// The bits of the pixels of piece c of a row that lie in the viewport's columns.
-unsigned viewcolumns(int c, const kit::View& view) {
-    const int first = c * piecepixels;
-    const int lo = std::max(view.x1 - first, 0), hi = std::min(view.x2 - first, piecepixels - 1);
-    return (2u << hi) - (1u << lo);
+// The bits of the pixels of word w of a row that lie in the viewport's columns.
+std::uint64_t viewcolumns(int w, const kit::View& view) {
+    const int first = w * wordpixels;
+    const int lo = std::max(view.x1 - first, 0), hi = std::min(view.x2 - first, wordpixels - 1);
+    return ((2ull << hi) - 1) & (~0ull << lo);
+}
+
+// The pixels of word w of a row of marks next to a marked pixel: left or right of it in
+// the row (bit 63 of the word to the left is the pixel left of bit 0, bit 0 of the word
+// to the right the pixel right of bit 63), or above or below it.
+std::uint64_t nextto(const std::uint64_t* row, int w) {
+    const std::uint64_t here = row[w];
+    const std::uint64_t left = w > 0 ? row[w - 1] >> 63 : 0;
+    const std::uint64_t right = w < rowwords - 1 ? row[w + 1] << 63 : 0;
+    return row[w - rowwords] | row[w + rowwords] | here << 1 | left | here >> 1 | right;
 }
 
 // The region's pieces as its proof, from the marks of its pixels: in each piece, the
-// pixels of the viewport next to a pixel of the region (left, right, above or below it)
-// and not in it must stop the fill, the region's own must not. All of them lie in the
-// region's box widened by a pixel, which is read whole: every piece is written out, and
-// only those with pixels to test are kept, so the loop has no branch on the marks.
-// Clears the marks; false when the box holds more pieces than a region keeps.
+// pixels of the viewport next to a pixel of the region and not in it must stop the fill,
+// the region's own must not. All of them lie in the region's box widened by a pixel,
+// whose words are read whole: every piece of them is written out, and only those with
+// pixels to test are kept, so the loop has no branch on the marks. The viewport's edges
+// can only cut the first and last words of a row: the region lies inside the viewport.
+// Clears the marks (each row's once the row below it has been worked out); false when the
+// box holds more pieces than a region keeps.
 bool takepieces(Region& r, const kit::View& view) {
-    std::uint16_t* in = inside();
+    std::uint64_t* in = inside();
     const int y1 = std::max(r.y1 - 1, view.y1), y2 = std::min(r.y2 + 1, view.y2);
-    const int c1 = std::max(r.x1 - 1, view.x1) / piecepixels;
-    const int c2 = std::min(r.x2 + 1, view.x2) / piecepixels;
-    const bool fits = (y2 - y1 + 1) * (c2 - c1 + 1) <= maxregionpieces;
+    const int w1 = std::max(r.x1 - 1, view.x1) / wordpixels;
+    const int w2 = std::min(r.x2 + 1, view.x2) / wordpixels;
+    const bool fits = (y2 - y1 + 1) * (w2 - w1 + 1) * wordpieces <= maxregionpieces;
     Piece* out = r.pieces;
-    for (int y = y1; y <= y2 && fits; ++y)
-        for (int c = c1; c <= c2; ++c) {
-            const int p = y * rowpieces + c;
-            const unsigned here = in[p];
-            // Bit 15 of the piece to the left is the pixel left of bit 0; bit 0 of the
-            // piece to the right is the pixel right of bit 15.
-            const unsigned left = c > 0 ? in[p - 1] >> 15 : 0u;
-            const unsigned right = c < rowpieces - 1 ? (in[p + 1] & 1u) << 15 : 0u;
-            const unsigned next =
-                in[p - rowpieces] | in[p + rowpieces] | here << 1 | left | here >> 1 | right;
-            const unsigned stop = next & ~here & viewcolumns(c, view) & 0xFFFFu;
-            *out = {static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(here | stop),
-                    static_cast<std::uint16_t>(stop)};
-            out += (here | stop) != 0;
+    for (int y = y1; y <= y2 && fits; ++y) {
+        std::uint64_t* row = in + y * rowwords;
+        for (int w = w1; w <= w2; ++w) {
+            std::uint64_t next = nextto(row, w);
+            if (w == w1) next &= viewcolumns(w1, view);
+            if (w == w2) next &= viewcolumns(w2, view);
+            const std::uint64_t here = row[w], stop = next & ~here;
+            if ((here | stop) == 0) continue;
+            for (int k = 0; k < wordpieces; ++k) {
+                const auto h = static_cast<std::uint16_t>(here >> (piecepixels * k));
+                const auto s = static_cast<std::uint16_t>(stop >> (piecepixels * k));
+                *out = {static_cast<std::uint16_t>((y * rowwords + w) * wordpieces + k),
+                        static_cast<std::uint16_t>(h | s), s};
+                out += (h | s) != 0;
+            }
+            row[w - rowwords] = 0;
         }
+    }
     r.piececount = static_cast<int>(out - r.pieces);
-    for (int y = r.y1; y <= r.y2; ++y)
-        std::fill(in + y * rowpieces + c1, in + y * rowpieces + c2 + 1, std::uint16_t{0});
+    // The rows not cleared on the way: the last one, or all of them when the box did not fit.
+    for (int y = fits ? y2 : r.y1; y <= r.y2; ++y)
+        std::fill(in + y * rowwords + w1, in + y * rowwords + w2 + 1, std::uint64_t{0});
     return fits;
 }
 
@@ -324,16 +346,18 @@ void keep(int x, int y, std::uint8_t border, int count) {
     Region& r = machine.regions[pick];
     key.valid = false;
     if (count > maxregionruns) return;
-    std::copy(machine.fillruns, machine.fillruns + count, r.runs);
-    r.runcount = count;
+    const Run* runs = machine.fillruns;
     r.x1 = r.y1 = 1 << 30;
     r.x2 = r.y2 = -1;
     for (int i = 0; i < count; ++i) {
-        r.x1 = std::min<int>(r.x1, r.runs[i].xl), r.x2 = std::max<int>(r.x2, r.runs[i].xr);
-        r.y1 = std::min<int>(r.y1, r.runs[i].y), r.y2 = std::max<int>(r.y2, r.runs[i].y);
+        const Run run = runs[i];
+        r.x1 = std::min<int>(r.x1, run.xl), r.x2 = std::max<int>(r.x2, run.xr);
+        r.y1 = std::min<int>(r.y1, run.y), r.y2 = std::max<int>(r.y2, run.y);
+        mark(run.y, run.xl, run.xr);
     }
-    for (int i = 0; i < count; ++i) mark(r.runs[i].y, r.runs[i].xl, r.runs[i].xr);
     if (!takepieces(r, machine.view)) return;
+    std::copy(runs, runs + count, r.runs);
+    r.runcount = count;
     key = {true, x, y, border, machine.view, ++machine.regionclock};
 }
 

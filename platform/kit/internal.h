@@ -64,7 +64,9 @@ inline constexpr int regionslots = 64;
 inline constexpr int piecepixels = 16;
 inline constexpr int rowpieces = screenwidth / piecepixels;
 inline constexpr int screenpieces = screenbytes / piecepixels;
-static_assert(screenwidth % piecepixels == 0 && screenpieces <= 65536);
+inline constexpr int wordpieces = 4;  // pieces of marks a 64-bit word holds
+inline constexpr int rowwords = rowpieces / wordpieces;
+static_assert(screenwidth % (piecepixels * wordpieces) == 0 && screenpieces <= 65536);
 struct Piece {
     std::uint16_t at;  // the first pixel's offset on the screen, divided by sixteen
     std::uint16_t care, stop;
@@ -108,9 +110,10 @@ struct Machine {
     bool keptfills = true;        // fillarea keeps the regions it paints (setkeptfills)
     bool skipfound = true;        // fillarea skips what it knows it painted (setskipfound)
     Run fillruns[maxregionruns];  // the first runs the last fill painted, in order
-    // Scratch for keeping a region: a bit for each pixel in it, by piece, with a row of
-    // pieces above the screen and one below it; all zero between calls.
-    std::uint16_t fillinside[rowpieces + screenpieces + rowpieces];
+    // Scratch for keeping a region: a bit for each pixel in it, sixty-four pixels (four
+    // pieces) a word, with a row of words above the screen and one below it; all zero
+    // between calls.
+    std::uint64_t fillinside[(screenheight + 2) * rowwords];
     RegionKey regionkeys[regionslots];
     Region regions[regionslots];
     std::uint64_t regionclock = 0;
