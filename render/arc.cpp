@@ -233,22 +233,49 @@ Entry& leastrecent() {
     return entries[pick];
 }
 
-// The first x from x on, up to and not beyond last + 1, where the row's mask may be
-// marked. The mask is mostly empty: sixteen bytes at a time up to the next marked one
-// where the processor has SSE2, eight otherwise.
-int nextmarked(const std::uint8_t* row, int x, int last) {
+// Calls run(xa, xb) for each run of marked bytes of a mask row from x to last, in order,
+// clearing them. Only the arc's box holds marks, so the bytes between its right edge and
+// the row's end are 0 and may be read with the rest. Sixteen bytes at a time where the
+// processor has SSE2: a bit for each marked byte, its runs found from the bits.
+template <class Run>
+void takeruns(std::uint8_t* row, int x, int last, Run&& run) {
+    int open = -1;  // where the run not yet closed starts
 #if defined(__SSE2__)
-    while (x + 15 <= last) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-        const unsigned zero =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
-        if (zero != 0xFFFFu) return x + __builtin_ctz(~zero);
-        x += 16;
+    for (; x <= last && x + 16 <= kit::screenwidth; x += 16) {
+        __m128i* chunk = reinterpret_cast<__m128i*>(row + x);
+        const unsigned marked = ~static_cast<unsigned>(_mm_movemask_epi8(
+                                    _mm_cmpeq_epi8(_mm_loadu_si128(chunk), _mm_setzero_si128()))) &
+                                0xFFFFu;
+        if (marked == 0) {
+            if (open >= 0) run(open, x - 1), open = -1;
+            continue;
+        }
+        _mm_storeu_si128(chunk, _mm_setzero_si128());
+        for (int at = 0;;) {
+            if (open < 0) {
+                const unsigned rest = marked >> at;
+                if (rest == 0) break;
+                at += __builtin_ctz(rest);
+                open = x + at;
+            }
+            const unsigned gap = (~marked & 0xFFFFu) >> at;
+            if (gap == 0) break;  // the run goes on into the next sixteen
+            at += __builtin_ctz(gap);
+            run(open, x + at - 1);
+            open = -1;
+        }
     }
 #endif
-    std::uint64_t eight;
-    while (x + 7 <= last && (std::memcpy(&eight, row + x, 8), eight == 0)) x += 8;
-    return x;
+    for (; x <= last; ++x) {
+        if (row[x] != 0) {
+            row[x] = 0;
+            if (open < 0) open = x;
+        } else if (open >= 0) {
+            run(open, x - 1);
+            open = -1;
+        }
+    }
+    if (open >= 0) run(open, x - 1);
 }
 
 // Draws the mask's runs inside box in color, clearing them, and keeps them in entry
@@ -257,22 +284,15 @@ void drawmask(const Box& box, int color, Entry& entry) {
     int count = 0;
     bool whole = true;
     for (int y = box.y1; y <= box.y2; ++y) {
-        std::uint8_t* row = mask[y];
-        for (int x = box.x1; x <= box.x2; ++x) {
-            x = nextmarked(row, x, box.x2);
-            if (x > box.x2) break;
-            if (row[x] == 0) continue;
-            const int xa = x;
-            while (x < box.x2 && row[x + 1] != 0) ++x;
-            for (int i = xa; i <= x; ++i) row[i] = 0;
+        takeruns(mask[y], box.x1, box.x2, [&](int xa, int xb) {
             if (count == spansperslot) {  // more than a slot holds: it is not kept
                 kit::paintspans(color, entry.spans, count);
                 count = 0;
                 whole = false;
             }
             entry.spans[count++] = {static_cast<std::int16_t>(y), static_cast<std::int16_t>(xa),
-                                    static_cast<std::int16_t>(x)};
-        }
+                                    static_cast<std::int16_t>(xb)};
+        });
     }
     kit::paintspans(color, entry.spans, count);
     entry.count = count;
