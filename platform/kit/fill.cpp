@@ -85,9 +85,9 @@ void paintpixels(std::uint8_t* p, std::size_t n, std::uint8_t fill) {
 
 // The row scans the fill makes, each over x = from .. to of one row (both included,
 // inside the viewport). A scan returns the first (or, leftward, the last) pixel that
-// matches, or the x just beyond the range. The wide scan reads sixteen bytes at a time
-// and drops the bits beyond the range; near the ends of the screen, where sixteen bytes
-// would run off it, it goes pixel by pixel as the plain scan does everywhere.
+// matches, or the x just beyond the range. The wide scan reads sixteen or thirty-two bytes at a
+// time and drops the bits beyond the range; near the ends of the screen, where sixteen bytes would
+// run off it, it goes pixel by pixel as the plain scan does everywhere.
 class Scan {
   public:
     Scan(const Stops& stops, bool wide) : stops_(stops), wide_(wide) {}

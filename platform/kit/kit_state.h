@@ -57,9 +57,9 @@ namespace kit {
 using LineHook = void (*)(int color, int x1, int y1, int x2, int y2);
 void setlinehook(LineHook hook);
 
-// fillarea finds the ends of its runs sixteen pixels at a time; off, it tests one pixel
-// at a time. Both paint exactly the same pixels (the plain scan is the reference the
-// wide one is checked against). reset turns it on.
+// fillarea finds the ends of its runs sixteen or thirty-two pixels at a time; off, it tests one
+// pixel at a time. Both paint exactly the same pixels (the plain scan is the reference the wide one
+// is checked against). reset turns it on.
 void setwidefill(bool on);
 
 // When fillarea searches the row a run was found from, it leaves out the part under the
