@@ -230,6 +230,8 @@ bool holds(const Region& r, const Stops& stops) {
     return wrong == 0;
 }
 
+bool prove(RegionKey& key, Region& r);
+
 // The kept region at this seed, if the screen shows that the fill would paint exactly it.
 const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
     for (int i = 0; i < regionslots; ++i) {
@@ -237,8 +239,16 @@ const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
         if (!key.valid || key.x != x || key.y != y || key.border != border ||
             !sameview(key.view, machine.view))
             continue;
+        // The proof is worked out the first time it is asked for: many regions are
+        // filled once only. It depends on the runs and the viewport alone, and the key
+        // holds the viewport the runs were found in.
+        Region& r = machine.regions[i];
+        if (!key.proved && !prove(key, r)) {
+            key.valid = false;
+            return nullptr;
+        }
         // The seed lies in R: it is the seed R was found from.
-        if (!holds(machine.regions[i], stops)) return nullptr;
+        if (!holds(r, stops)) return nullptr;
         key.used = ++machine.regionclock;
         return &machine.regions[i];
     }
@@ -329,8 +339,8 @@ bool takepieces(Region& r, const kit::View& view) {
 }
 
 // Keeps the runs the fill just painted (machine.fillruns) as the region at this seed, in
-// the place of the one kept there before or of the least recently used, if they and the
-// pieces of their proof fit.
+// the place of the one kept there before or of the least recently used, if they fit; the
+// pieces of their proof are left until a fill at the same seed asks for them.
 void keep(int x, int y, std::uint8_t border, int count) {
     int pick = 0;
     for (int i = 0; i < regionslots; ++i) {
@@ -353,12 +363,18 @@ void keep(int x, int y, std::uint8_t border, int count) {
         const Run run = runs[i];
         r.x1 = std::min<int>(r.x1, run.xl), r.x2 = std::max<int>(r.x2, run.xr);
         r.y1 = std::min<int>(r.y1, run.y), r.y2 = std::max<int>(r.y2, run.y);
-        mark(run.y, run.xl, run.xr);
     }
-    if (!takepieces(r, machine.view)) return;
     std::copy(runs, runs + count, r.runs);
     r.runcount = count;
-    key = {true, x, y, border, machine.view, ++machine.regionclock};
+    key = {true, x, y, border, false, machine.view, ++machine.regionclock};
+}
+
+// Works out the region's pieces from its runs, found in the key's viewport; false when
+// they do not fit.
+bool prove(RegionKey& key, Region& r) {
+    for (int i = 0; i < r.runcount; ++i) mark(r.runs[i].y, r.runs[i].xl, r.runs[i].xr);
+    key.proved = takepieces(r, key.view);
+    return key.proved;
 }
 
 void paint(const Region& r, std::uint8_t fill) {

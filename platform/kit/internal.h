@@ -78,6 +78,7 @@ struct RegionKey {
     bool valid;
     int x, y;  // the seed
     std::uint8_t border;
+    bool proved;  // whether the region's pieces are worked out from its runs yet
     View view;
     std::uint64_t used;  // the least recently kept or matched goes first
 };
