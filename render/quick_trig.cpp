@@ -230,29 +230,24 @@ inline int runfour(const double* t, double first, const Run& r, int j, pie::Poin
 }
 #endif
 
-// The chords of the run of n from t (n <= runlength) the quick ways; the ones the run
-// leaves to be worked out on their own are listed in redo. Returns how many are listed.
-int quickrun(const double* t, int n, int xc, int yc, int rx, int ry, pie::Point* froms,
-             pie::Point* tos, int* redo) {
-    int redos = 0, j = 0;
+// The chords of the run of n from t (n <= runlength) the quick ways; returns a bit for
+// each the run leaves to be worked out on its own, bit j for chord j.
+unsigned quickrun(const double* t, int n, int xc, int yc, int rx, int ry, pie::Point* froms,
+                  pie::Point* tos) {
+    unsigned unsafe = 0;
+    int j = 0;
 #if defined(__SSE2__)
     if (std::fabs(t[0]) <= 64 && runsfit(xc, yc, rx, ry)) {
         double sa, ca;
         sincosquick(t[0], &sa, &ca);
         const Run r = runfrom(sa, ca, xc, yc, rx, ry);
-        for (; j + lanes <= n; j += lanes) {
-            const int unsafe = runfour(t + j, t[0], r, j, froms + j, tos + j);
-            for (int i = 0; i < lanes; ++i) {
-                redo[redos] = j + i;
-                redos += (unsafe >> i) & 1;
-            }
-        }
+        for (; j + lanes <= n; j += lanes)
+            unsafe |= static_cast<unsigned>(runfour(t + j, t[0], r, j, froms + j, tos + j)) << j;
     }
 #else
-    (void)xc, (void)yc, (void)rx, (void)ry, (void)froms, (void)tos;
+    (void)t, (void)xc, (void)yc, (void)rx, (void)ry, (void)froms, (void)tos;
 #endif
-    for (; j < n; ++j) redo[redos++] = j;
-    return redos;
+    return unsafe | (((1u << n) - 1) & ~((1u << j) - 1));
 }
 
 // The chord from t as the library's sine and cosine give it.
@@ -293,14 +288,13 @@ void chordends(const double* t, int count, int xc, int yc, int rx, int ry, Point
         return;
     }
     const Ellipse e{double(xc), double(yc), double(rx), double(ry), margin(xc, rx), margin(yc, ry)};
-    int redo[runlength];
     for (int first = 0; first < count; first += runlength) {
         const int n = std::min(runlength, count - first);
-        const int redos = quickrun(t + first, n, xc, yc, rx, ry, froms + first, tos + first, redo);
         // A start off the run's steps is worked out on its own, and one still unsure the
         // library's way.
-        for (int k = 0; k < redos; ++k) {
-            const int i = first + redo[k];
+        for (unsigned left = quickrun(t + first, n, xc, yc, rx, ry, froms + first, tos + first);
+             left != 0; left &= left - 1) {
+            const int i = first + __builtin_ctz(left);
             if (!quickchord(t[i], e, &froms[i], &tos[i]))
                 libraryends(t[i], xc, yc, rx, ry, &froms[i], &tos[i]);
         }
