@@ -131,6 +131,8 @@ inline bool quickchord(double t, const Ellipse& e, pie::Point* from, pie::Point*
 // negative (every n is at least -|R|: an n of -|R| - 1 would lie within the margin).
 
 constexpr int runlength = 16;
+
+#if defined(__SSE2__)
 constexpr int lanes = 4;
 
 struct Turns {
@@ -160,7 +162,6 @@ bool runsfit(int xc, int yc, int rx, int ry) {
     return xc - ax - 1 >= 0 && yc - ay - 2 >= 0 && ax < (1 << 22) && ay < (1 << 22);
 }
 
-#if defined(__SSE2__)
 // The run's first start a turned, ready for four chords at once.
 struct Run {
     __m128 rxcos, rxsin, rysin, rycos;  // R cos a and R sin a for both radii
