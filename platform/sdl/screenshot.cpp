@@ -51,7 +51,8 @@ std::string timestamp() {
     return text;
 }
 
-bool writescreen(std::FILE* file) {
+// The screen into file; false with libpng's reason when it stopped for one of its own.
+bool writescreen(std::FILE* file, std::string* reason) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = kit::screenwidth;
@@ -67,6 +68,7 @@ bool writescreen(std::FILE* file) {
     }
     const bool written =
         png_image_write_to_stdio(&image, file, 0, kit::screen(), kit::screenwidth, colours) != 0;
+    if (!written) *reason = image.message;
     png_image_free(&image);
     return written;
 }
@@ -102,9 +104,19 @@ bool savescreenshot(const std::string& folder, std::string* saved, std::string* 
         *problem = "cannot save a screenshot in " + folder + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = writescreen(file);
-    if (std::fclose(file) != 0 || !written) {
-        *problem = "cannot write the screenshot " + temporary;
+    // A full disk shows at a write or at the close, which writes what is buffered; the
+    // system's reason comes first, libpng's own when there is none.
+    std::string reason;
+    errno = 0;
+    bool written = writescreen(file, &reason);
+    int error = written ? 0 : errno;
+    if (std::fclose(file) != 0 && written) {
+        error = errno;
+        written = false;
+    }
+    if (!written) {
+        *problem = "cannot save a screenshot in " + folder + ": " +
+                   (error != 0 ? std::strerror(error) : reason);
         ::unlink(temporary.c_str());
         return false;
     }
