@@ -1,12 +1,9 @@
 #include "platform/headless/gif_recorder.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/kit/kit_state.h"
@@ -27,7 +24,7 @@ long ticks(long ms) {
 struct Box {
     int left = 0, top = 0, width = w, height = h;
 };
-Box changed(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
+Box changedbox(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
     if (before.empty()) return {};
     int x1 = w, y1 = h, x2 = -1, y2 = -1;
     for (int y = 0; y < h; ++y)
@@ -45,37 +42,43 @@ Box changed(const std::vector<std::uint8_t>& before, const std::vector<std::uint
 
 }  // namespace
 
-GifRecorder::GifRecorder(std::string path)
-    : path_(std::move(path)), temporary_(path_ + ".part." + std::to_string(::getpid())) {}
+GifRecorder::GifRecorder(std::string path) : path_(std::move(path)) {}
 
 GifRecorder::~GifRecorder() {
-    if (gif_ == nullptr) return;
-    int error = 0;
-    EGifCloseFile(gif_, &error);
-    ::unlink(temporary_.c_str());
+    close();
 }
 
-bool GifRecorder::fail(const std::string& what) {
-    if (problem_.empty()) problem_ = "cannot write " + path_ + ": " + what;
+// The file goes, with whatever was written of it.
+void GifRecorder::close() {
     if (gif_ != nullptr) {
         int error = 0;
         EGifCloseFile(gif_, &error);
         gif_ = nullptr;
     }
-    ::unlink(temporary_.c_str());
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    output_.discard();
+}
+
+bool GifRecorder::fail(const std::string& what) {
+    if (problem_.empty()) problem_ = "cannot write " + path_ + ": " + what;
+    close();
     return false;
 }
 
-// The file's header: the screen's size, the kit's palette, and "loop for ever".
 bool GifRecorder::open() {
-    const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return fail(std::strerror(errno));
+    std::string reason;
+    fd_ = output_.open(path_, &reason);
+    return fd_ >= 0 || fail(reason);
+}
+
+// The file's header: the screen's size, the kit's palette, and "loop for ever".
+bool GifRecorder::start() {
+    if (fd_ < 0) return fail("not opened");
     int error = 0;
-    gif_ = EGifOpenFileHandle(fd, &error);
-    if (gif_ == nullptr) {
-        ::close(fd);
-        return fail(GifErrorString(error));
-    }
+    gif_ = EGifOpenFileHandle(fd_, &error);
+    if (gif_ == nullptr) return fail(GifErrorString(error));
+    fd_ = -1;  // giflib closes it with the file
     GifColorType colours[256];
     const auto& palette = kit::palette();
     for (int i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
@@ -97,14 +100,14 @@ bool GifRecorder::open() {
 bool GifRecorder::write(long untilms) {
     if (!haspending_) return true;
     haspending_ = false;
-    if (gif_ == nullptr && (!problem_.empty() || !open())) return false;
+    if (!problem_.empty() || (gif_ == nullptr && !start())) return false;
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;  // each picture is drawn over the one before
     control.DelayTime = static_cast<int>(std::max(1L, ticks(untilms) - ticks(pendingat_)));
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    const Box box = changed(shown_, pending_);
+    const Box box = changedbox(shown_, pending_);
     if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
         EGifPutImageDesc(gif_, box.left, box.top, box.width, box.height, false, nullptr) != GIF_OK)
         return fail(GifErrorString(gif_->Error));
@@ -133,11 +136,14 @@ bool GifRecorder::stop(long ms) {
 
 bool GifRecorder::finish(long ms) {
     if (!stop(ms)) return false;
-    if (gif_ == nullptr) return true;  // nothing was recorded
+    if (gif_ == nullptr) {  // nothing was recorded: no file
+        close();
+        return true;
+    }
     int error = 0;
     const int closed = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
     if (closed != GIF_OK) return fail(GifErrorString(error));
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) return fail(std::strerror(errno));
-    return true;
+    std::string reason;
+    return output_.place(&reason) || fail(reason);
 }

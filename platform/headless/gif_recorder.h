@@ -1,12 +1,15 @@
 // The runner's animated GIF: every picture the program shows, each held as long as the
 // run held it. Pictures are written one behind (a picture's delay is known only when the
 // next one comes), so a long run needs no more memory than two screens. The file is made
-// under a temporary name beside the final one and renamed into place when it is complete.
+// as a shot is (output_file.h), opened before the run so that a GIF that cannot be made
+// is known before anything else is.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/headless/output_file.h"
 
 struct GifFileType;
 
@@ -17,6 +20,8 @@ class GifRecorder {
     GifRecorder(const GifRecorder&) = delete;
     GifRecorder& operator=(const GifRecorder&) = delete;
 
+    // Opens the file, before anything is recorded; false with the problem.
+    bool open();
     // The screen (640 x 480 palette indices) as it stands at ms into the run. Kept as a new
     // picture when it differs from the one before or follows a stop; a picture held for
     // less than a GIF tick (10 ms) is replaced by the next.
@@ -29,12 +34,15 @@ class GifRecorder {
     const std::string& problem() const { return problem_; }
 
   private:
-    bool open();
+    bool start();
     bool write(long untilms);
     bool fail(const std::string& what);
+    void close();
 
-    std::string path_, temporary_, problem_;
-    GifFileType* gif_ = nullptr;
+    std::string path_, problem_;
+    OutputFile output_;
+    int fd_ = -1;                        // the open file until its header is written
+    GifFileType* gif_ = nullptr;         // from then on
     std::vector<std::uint8_t> shown_;    // the picture the file shows so far
     std::vector<std::uint8_t> pending_;  // the next picture, not yet written
     long pendingat_ = 0;

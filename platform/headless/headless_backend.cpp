@@ -24,10 +24,8 @@ bool marksgif(const ScriptCommand& command) {
 // With gif commands in the script the recording waits for the first of them; without any
 // it covers the whole run.
 HeadlessBackend::HeadlessBackend(HeadlessOptions options, std::vector<ScriptCommand> script)
-    : options_(std::move(options)), script_(std::move(script)) {
-    if (options_.gifpath.empty()) return;
-    gif_ = std::make_unique<GifRecorder>(options_.gifpath);
-    recording_ = std::none_of(script_.begin(), script_.end(), marksgif);
+    : options_(std::move(options)), script_(std::move(script)), gif_(std::move(options_.gif)) {
+    if (gif_) recording_ = std::none_of(script_.begin(), script_.end(), marksgif);
 }
 
 // The screen as the program left it, for the GIF.

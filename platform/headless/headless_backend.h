@@ -23,6 +23,9 @@ struct HeadlessOptions {
     std::string gifpath;       // --gif FILE, empty: no animation kept
     bool blockmemory = true;   // --no-block-memory clears it: every block request fails
     std::vector<int> without;  // --frames-without C,C...: colours each frame is checked for
+
+    // The recording of gifpath, opened by main before the run.
+    std::unique_ptr<GifRecorder> gif;
 };
 
 class HeadlessBackend : public kit::Backend {

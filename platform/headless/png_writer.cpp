@@ -1,7 +1,6 @@
 #include "platform/headless/png_writer.h"
 
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -9,8 +8,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
+#include "platform/headless/output_file.h"
 #include "platform/kit/kit_state.h"
 
 namespace {
@@ -79,7 +78,7 @@ bool writepicture(Sink* sink, const std::uint8_t* pixels, int width, int height)
 }
 
 bool refuse(std::string* reason, const std::string& why) {
-    *reason = why;
+    if (reason != nullptr) *reason = why;
     return false;
 }
 
@@ -87,36 +86,14 @@ bool refuse(std::string* reason, const std::string& why) {
 
 bool writeindexedpng(const std::string& path, const std::uint8_t* pixels, int width, int height,
                      std::string* reason) {
+    OutputFile output;
+    std::string why;
+    const int fd = output.open(path, &why);
+    if (fd < 0) return refuse(reason, why);
     Sink sink;
-    struct stat existing;
-    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        // A device or a FIFO (a reader waiting on a pipe) takes the picture as it is
-        // written; there is no file to replace. A folder does not open.
-        if (!(sink.file = std::fopen(path.c_str(), "wb"))) {
-            return refuse(reason, std::strerror(errno));
-        }
-        bool written = writepicture(&sink, pixels, width, height);
-        if (std::fclose(sink.file) != 0 && written) {
-            sink.error = errno;
-            written = false;
-        }
-        return written || refuse(reason, sink.error ? std::strerror(sink.error) : sink.message);
-    }
-    // A symbolic link keeps pointing where it did: the file it names is the one replaced.
-    std::error_code unresolved;
-    std::filesystem::path target = std::filesystem::canonical(path, unresolved);
-    if (unresolved) target = path;
-    // A short name of its own, so that it fits wherever the picture's own name fits.
-    std::string temporary = (target.parent_path() / ".piechart-XXXXXX").string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return refuse(reason, std::strerror(errno));
-    // mkstemp makes the file for its owner only; a picture gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0 || !(sink.file = ::fdopen(fd, "wb"))) {
+    if (!(sink.file = ::fdopen(fd, "wb"))) {
         const int error = errno;
         ::close(fd);
-        ::unlink(temporary.c_str());
         return refuse(reason, std::strerror(error));
     }
     bool written = writepicture(&sink, pixels, width, height);
@@ -124,13 +101,6 @@ bool writeindexedpng(const std::string& path, const std::uint8_t* pixels, int wi
         sink.error = errno;
         written = false;
     }
-    if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        sink.error = errno;
-        written = false;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return refuse(reason, sink.error ? std::strerror(sink.error) : sink.message);
-    }
-    return true;
+    if (!written) return refuse(reason, sink.error ? std::strerror(sink.error) : sink.message);
+    return output.place(&why) || refuse(reason, why);
 }

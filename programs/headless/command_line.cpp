@@ -9,8 +9,9 @@ constexpr char description[] =
 
 constexpr char statuses[] =
     "Exit status: the program's own (0 after quitting, 1 when a start-up check fails);\n"
-    "2 for bad arguments or a malformed or unreadable script; 3 when the script runs out\n"
-    "while the program still polls; 4 when a picture or the GIF cannot be written.\n"
+    "2 for bad arguments, a malformed or unreadable script, or an output that cannot be\n"
+    "made or is one of the run's inputs; 3 when the script runs out while the program\n"
+    "still polls; 4 when a picture or the GIF cannot be written.\n"
     "See piechart-headless(1).";
 
 }  // namespace

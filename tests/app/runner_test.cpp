@@ -1,10 +1,13 @@
 // The runner's own failures: pictures and logs that cannot be written, scripts that cannot
 // be read or hold what no command can, and a font in the wrong kind of file. Each ends
 // the run with its status and one line on stderr, and leaves no broken file behind.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -189,6 +192,139 @@ TEST(Runner, ShotThroughASymbolicLinkReplacesTheFileItNames) {
     IndexedImage picture;
     EXPECT_TRUE(readindexedpng((fs::path(r.dir) / "pictures" / "a.png").string(), &picture));
     EXPECT_EQ(entries(fs::path(r.dir) / "pictures"), std::set<std::string>{"a.png"});
+}
+
+// The GIF is made as a shot is: a FIFO, a device or a link to one takes the bytes and
+// stays what it was; through a link to a file, the file is replaced and the link stays.
+TEST(Runner, GifIntoADeviceOrAFifoIsWrittenThroughAndALinkStays) {
+    for (const std::string gif : {"fifo", "linktofifo", "device", "linktofile"}) {
+        SCOPED_TRACE(gif);
+        int reader = -1;
+        RunSetup setup;
+        setup.args = {"--gif", gif};
+        setup.prepare = [&](const std::string& dir) {
+            const fs::path d(dir);
+            fs::create_directory(d / "pictures");
+            writeall(d / "pictures" / "a.gif", "earlier");
+            fs::create_symlink("pictures/a.gif", d / "linktofile");
+            fs::create_symlink("fifo", d / "linktofifo");
+            // Held open for reading and writing, the FIFO takes the whole small GIF
+            // without a reader waiting on it.
+            if (::mkfifo((d / "fifo").c_str(), 0600) != 0) return false;
+            reader = ::open((d / "fifo").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (gif != "device") return reader >= 0;
+            // A /dev/null of the test's own, where the machine lets it make one.
+            if (::mknod((d / "device").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) return false;
+            const int fd = ::open((d / "device").c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+            return fd >= 0 && reader >= 0;
+        };
+        const HeadlessRun r = runheadless("key 27\n", setup);
+        if (r.status == -1 && gif == "device") {
+            if (reader >= 0) ::close(reader);
+            continue;  // no device can be made here
+        }
+        EXPECT_EQ(r.status, 0) << r.errors;
+        const fs::path d(r.dir);
+        std::string piped(1 << 16, '\0');
+        const ssize_t got = ::read(reader, piped.data(), piped.size());
+        piped.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        ::close(reader);
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(d / "fifo")));
+        EXPECT_EQ(fs::is_symlink(d / gif), gif.starts_with("link"));
+        if (gif.ends_with("fifo")) {
+            EXPECT_TRUE(piped.starts_with("GIF89a") && piped.ends_with(";")) << "the whole GIF";
+        } else {
+            EXPECT_EQ(piped, "");
+        }
+        if (gif == "device") {
+            EXPECT_TRUE(fs::is_character_file(fs::symlink_status(d / gif)));
+        }
+        const bool tofile = gif == "linktofile";
+        EXPECT_EQ(readall(d / "pictures" / "a.gif").starts_with("GIF89a"), tofile);
+        EXPECT_EQ(entries(d / "pictures"), std::set<std::string>{"a.gif"});
+        std::set<std::string> made = {"8x16.rk",  "fifo",       "linktofifo", "linktofile",
+                                      "pictures", "script.txt", "stderr.txt", "stdout.txt"};
+        if (gif == "device") made.insert("device");
+        EXPECT_EQ(entries(d), made) << "no temporary file stays";
+    }
+}
+
+// What keeps the GIF from being made shows before the run: nothing else is written (the
+// shot), and the status is that of any other refused output.
+TEST(Runner, GifThatCannotBeMadeIsRefusedBeforeTheRun) {
+    const std::string longname = std::string(300, 'g') + ".gif";
+    const struct {
+        std::string gif;
+        const char* reason;
+    } cases[] = {
+        {"folder", "Is a directory"},
+        {"/sys/a.gif", "Permission denied"},  // a folder that takes no new file
+        {longname, "File name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gif.substr(0, 20));
+        RunSetup setup;
+        setup.args = {"--gif", c.gif};
+        setup.prepare = [](const std::string& dir) {
+            return fs::create_directory(fs::path(dir) / "folder");
+        };
+        const HeadlessRun r = runheadless("shot first.png\nkey 27\n", setup);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(oneline(r.errors));
+        EXPECT_THAT(r.errors, HasSubstr("cannot write " + c.gif + ": " + c.reason));
+        EXPECT_EQ(entries(r.dir), (std::set<std::string>{"8x16.rk", "folder", "script.txt",
+                                                         "stderr.txt", "stdout.txt"}));
+        EXPECT_TRUE(entries(fs::path(r.dir) / "folder").empty());
+    }
+}
+
+// An output that is one of the run's inputs, by its own name, a link or a hard link, would
+// empty or replace it: refused before anything is read or written.
+TEST(Runner, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
+    const std::string data = "Bean,Tons\nArabica,75\nRobusta,25\n";
+    const std::string script = "shot first.png\nkey 27\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string shot;  // a shot command before the script's own
+        std::string says;
+    } cases[] = {
+        {{"--data", "v.csv", "--log", "v.csv"}, "", "the log v.csv: it is the data file v.csv"},
+        {{"--data", "v.csv", "--gif", "v.csv"}, "", "the GIF v.csv: it is the data file v.csv"},
+        {{"--log", "script.txt"}, "", "the log script.txt: it is the script "},
+        {{"--log", "linktoscript.txt"}, "", "the log linktoscript.txt: it is the script "},
+        {{"--gif", "font.gif"}, "", "the GIF font.gif: it is the screen font 8x16.rk"},
+        {{"--font", "8x16.rk", "--log", "font.gif"}, "", "the log font.gif: it is the screen font"},
+        {{"--data", "v.csv", "--frames", "frames"}, "", "the frame frames/0002.png: it is the"},
+        {{"--data", "v.csv"}, "shot v.csv\n", "the shot v.csv: it is the data file v.csv"},
+        {{}, "shot linktoscript.txt\n", "the shot linktoscript.txt: it is the script "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        RunSetup setup;
+        setup.args = c.args;
+        setup.prepare = [&](const std::string& dir) {
+            const fs::path d(dir);
+            writeall(d / "v.csv", data);
+            fs::create_symlink("script.txt", d / "linktoscript.txt");
+            fs::create_hard_link(d / "8x16.rk", d / "font.gif");
+            fs::create_directory(d / "frames");
+            fs::create_symlink("../v.csv", d / "frames" / "0002.png");
+            return true;
+        };
+        const HeadlessRun r = runheadless(c.shot + script, setup);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(oneline(r.errors));
+        EXPECT_THAT(r.errors, HasSubstr("cannot write " + c.says));
+        const fs::path d(r.dir);
+        EXPECT_EQ(readall(d / "v.csv"), data);
+        EXPECT_EQ(readall(d / "script.txt"), c.shot + script);
+        EXPECT_EQ(readall(d / "8x16.rk"), readall(fontfilepath()));
+        EXPECT_EQ(entries(d),
+                  (std::set<std::string>{"8x16.rk", "font.gif", "frames", "linktoscript.txt",
+                                         "script.txt", "stderr.txt", "stdout.txt", "v.csv"}));
+        EXPECT_EQ(entries(d / "frames"), std::set<std::string>{"0002.png"});
+    }
 }
 
 TEST(Runner, LogThatCannotBeWrittenEndsTheRunWithStatus4) {
