@@ -96,31 +96,44 @@ bool GifRecorder::start() {
     return true;
 }
 
+// One picture of the file: the pending picture's pixels in the box, held delay ticks.
+bool GifRecorder::put(int left, int top, int width, int height, long delay) {
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;  // each picture is drawn over the one before
+    control.DelayTime = static_cast<int>(delay);
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
+        EGifPutImageDesc(gif_, left, top, width, height, false, nullptr) != GIF_OK)
+        return fail(GifErrorString(gif_->Error));
+    for (int y = top; y < top + height; ++y) {
+        GifPixelType* row = pending_.data() + static_cast<std::size_t>(y) * w + left;
+        if (EGifPutLine(gif_, row, width) != GIF_OK) return fail(GifErrorString(gif_->Error));
+    }
+    return true;
+}
+
 // Writes the pending picture, held until untilms, as the part of the screen it changes.
+// A delay has sixteen bits, at most 655.35 s: a longer hold goes on in pictures of one
+// pixel that change nothing, so the file's delays still add up to the run's length.
 bool GifRecorder::write(long untilms) {
     if (!haspending_) return true;
     haspending_ = false;
     if (!problem_.empty() || (gif_ == nullptr && !start())) return false;
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;  // each picture is drawn over the one before
-    control.DelayTime = static_cast<int>(std::max(1L, ticks(untilms) - ticks(pendingat_)));
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType extension[4];
-    EGifGCBToExtension(&control, extension);
+    constexpr long longest = 65535;
+    long delay = std::max(1L, ticks(untilms) - ticks(pendingat_));
     const Box box = changedbox(shown_, pending_);
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
-        EGifPutImageDesc(gif_, box.left, box.top, box.width, box.height, false, nullptr) != GIF_OK)
-        return fail(GifErrorString(gif_->Error));
-    for (int y = box.top; y < box.top + box.height; ++y) {
-        GifPixelType* row = pending_.data() + static_cast<std::size_t>(y) * w + box.left;
-        if (EGifPutLine(gif_, row, box.width) != GIF_OK) return fail(GifErrorString(gif_->Error));
-    }
+    if (!put(box.left, box.top, box.width, box.height, std::min(delay, longest))) return false;
+    for (delay -= longest; delay > 0; delay -= longest)
+        if (!put(0, 0, 1, 1, std::min(delay, longest))) return false;
     shown_.swap(pending_);
     return true;
 }
 
-bool GifRecorder::picture(const std::uint8_t* screen, long ms) {
+bool GifRecorder::picture(const std::uint8_t* screen, long ms, bool changed) {
     if (!problem_.empty()) return false;
+    if (haspending_ && !changed) return true;
     if (haspending_ && std::memcmp(pending_.data(), screen, screenbytes) == 0) return true;
     if (haspending_ && ticks(ms) > ticks(pendingat_) && !write(ms)) return false;
     pending_.assign(screen, screen + screenbytes);

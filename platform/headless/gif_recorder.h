@@ -24,8 +24,9 @@ class GifRecorder {
     bool open();
     // The screen (640 x 480 palette indices) as it stands at ms into the run. Kept as a new
     // picture when it differs from the one before or follows a stop; a picture held for
-    // less than a GIF tick (10 ms) is replaced by the next.
-    bool picture(const std::uint8_t* screen, long ms);
+    // less than a GIF tick (10 ms) is replaced by the next. changed is false when the
+    // screen is known to be the one given last time, which then is not looked at again.
+    bool picture(const std::uint8_t* screen, long ms, bool changed = true);
     // The recording pauses at ms: the last picture is held until then.
     bool stop(long ms);
     // Ends the file (stopping at ms) and puts it in place; with no picture, no file.
@@ -36,6 +37,7 @@ class GifRecorder {
   private:
     bool start();
     bool write(long untilms);
+    bool put(int left, int top, int width, int height, long delay);
     bool fail(const std::string& what);
     void close();
 

@@ -28,9 +28,10 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options, std::vector<ScriptComm
     if (gif_) recording_ = std::none_of(script_.begin(), script_.end(), marksgif);
 }
 
-// The screen as the program left it, for the GIF.
+// The screen as the program left it, for the GIF. The kit tells whether anything was
+// drawn since the last look, so a poll that changes nothing costs no comparison.
 void HeadlessBackend::record() {
-    if (recording_ && !gif_->picture(kit::screen(), clock_))
+    if (recording_ && !gif_->picture(kit::screen(), clock_, kit::takechanged()))
         fail(statuswritefailed, gif_->problem());
 }
 

@@ -5,13 +5,18 @@
 #include <gif_lib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/headless/gif_recorder.h"
 #include "tests/app/chart_points.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -102,6 +107,61 @@ TEST(Gif, WithoutGifCommandsTheWholeRunIsRecorded) {
     HeadlessRun refused = runheadless("key 27\n", {"--gif", "b.gif", "--adapter", "none"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_FALSE(fs::exists(fs::path(refused.dir) / "b.gif"));
+}
+
+// A delay has sixteen bits, 655.35 s at most: a longer hold goes on in further pictures
+// that change nothing, and the delays add up to the whole hold (a poll is one tick).
+TEST(Gif, AHoldLongerThanADelayCanBeIsSplitAndAddsUp) {
+    const struct {
+        int polls;
+        std::vector<int> delays;
+    } cases[] = {
+        {65535, {65535}},
+        {65536, {65535, 1}},
+        {70000, {65535, 4465}},
+        {200000, {65535, 65535, 65535, 3395}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.polls);
+        RunSetup setup;
+        setup.args = {"--gif", "held.gif"};
+        const std::string script =
+            "polls 2\ngif\npolls " + std::to_string(c.polls) + "\ngif\nkey 27\n";
+        const HeadlessRun run = runheadless(script, setup);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const Animation a = readgif((fs::path(run.dir) / "held.gif").string());
+        EXPECT_EQ(a.delays, c.delays);
+        for (const auto& screen : a.screens) EXPECT_EQ(screen, a.screens.front());
+    }
+}
+
+// A poll that draws nothing costs no look at the screen: told that the screen is the one
+// it was given last, the recorder does not read it (here it could not: the memory is
+// unreadable, and a read ends the child with SIGSEGV).
+TEST(Gif, AScreenKnownToBeUnchangedIsNotReadAgain) {
+    constexpr std::size_t bytes = 640 * 480;
+    const std::string path = newrunfolder() + "/held.gif";
+    const int status = Child::run(
+                           [&path] {
+                               void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                               if (memory == MAP_FAILED) ::_exit(1);
+                               auto* screen = static_cast<std::uint8_t*>(memory);
+                               std::memset(screen, 3, bytes);
+                               GifRecorder gif(path);
+                               if (!gif.open() || !gif.picture(screen, 0, true)) ::_exit(1);
+                               ::mprotect(memory, bytes, PROT_NONE);
+                               for (long ms = 10; ms <= 1000; ms += 10)
+                                   if (!gif.picture(screen, ms, false)) ::_exit(1);
+                               if (!gif.finish(1000)) ::_exit(1);
+                           },
+                           {})
+                           .wait();
+    ASSERT_EQ(status, 0);
+    const Animation a = readgif(path);
+    EXPECT_THAT(a.delays, ElementsAre(100));
+    ASSERT_EQ(a.screens.size(), 1u);
+    EXPECT_EQ(a.screens[0], std::vector<std::uint8_t>(bytes, 3));
 }
 
 }  // namespace
