@@ -4,8 +4,9 @@
 // ASYNCIFY, every wait returns to the browser and comes back where it left off.
 //
 // The page (see web_backend.js) gives the canvas and may listen: Module.note(line) hears
-// the platform events in the headless runner's log words, Module.finished(status) hears
-// the end of the program.
+// the platform events in the headless runner's log words, Module.attaching() the run
+// taking the canvas over with its first picture (false refuses it: the run is stopped),
+// Module.finished(status) the end of the program; Module.stop() stops the run.
 #pragma once
 
 #include <memory>

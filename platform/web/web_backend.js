@@ -22,16 +22,34 @@ mergeInto(LibraryManager.library, {
     unlock: null,      // the listener that makes it
     wake: null,        // ends the sleep of a poll
     stopped: false,    // the page has stopped this run: nothing of it runs again
+    claimed: false,    // the run has taken the canvas over
+    // The run takes the canvas over (Module.attaching) only with its first picture, or its
+    // first sleep if that comes sooner: the whole first picture is drawn by then, so a run
+    // that stops while it reads or draws leaves the chart on the canvas as it was, and
+    // running. The page may refuse it (a later run was asked for): it is stopped then.
+    // False when the run is not on the canvas.
+    claim: function() {
+      var web = piechartweb;
+      if (!web.canvas || web.claimed || web.stopped) return !web.stopped;
+      web.claimed = true;
+      if (Module['attaching'] && Module['attaching']() === false) {
+        Module['stop']();
+        return false;
+      }
+      web.canvas.width = 640;
+      web.canvas.height = 480;
+      web.context = web.canvas.getContext('2d', {alpha: false});
+      return true;
+    },
     fingers: null,     // the listeners of touch
   },
 
   piechart_attach__deps: ['$piechartweb', 'piechart_touch', '$JSEvents', 'piechart_detach'],
   piechart_attach: function(selector, rgba, touches) {
     var web = piechartweb;
-    // The page may have another run on the canvas, to be stopped now that this one takes
-    // it over; and it may stop this one when the next takes over (Module.stop). A stopped
-    // run lets go of the canvas and is never woken again, so it ends where it sleeps.
-    if (Module['attaching']) Module['attaching']();
+    // The page stops this run when the next takes the canvas over (Module.stop), or when it
+    // ends another way than its own. A stopped run lets go of the canvas and is never woken
+    // again, so it ends where it sleeps.
     Module['stop'] = function() {
       if (web.stopped) return;
       web.stopped = true;
@@ -39,9 +57,6 @@ mergeInto(LibraryManager.library, {
       _piechart_detach();
     };
     web.canvas = document.querySelector(UTF8ToString(selector));
-    web.canvas.width = 640;
-    web.canvas.height = 480;
-    web.context = web.canvas.getContext('2d', {alpha: false});
     // The heap does not grow, so this view stays valid for the whole run.
     web.picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
     // Browsers let sound start only from a user's gesture; until then the tone is silent.
@@ -86,7 +101,7 @@ mergeInto(LibraryManager.library, {
 
   piechart_show__deps: ['$piechartweb'],
   piechart_show: function() {
-    if (piechartweb.stopped) return;
+    if (!piechartweb.claim()) return;
     piechartweb.context.putImageData(piechartweb.picture, 0, 0);
     if (Module['note']) Module['note']('show');
   },
@@ -126,6 +141,7 @@ mergeInto(LibraryManager.library, {
   // since the program may go on only once no compiled code is on the stack.
   piechart_waitinput__deps: ['$piechartweb', '$callUserCallback'],
   piechart_waitinput: function(ms) {
+    piechartweb.claim();
     Asyncify.handleSleep(function(wakeUp) {
       var timer = 0;
       var done = function() {
@@ -142,6 +158,7 @@ mergeInto(LibraryManager.library, {
   // Sleeps ms, unless the run is stopped meanwhile (then for good).
   piechart_sleep__deps: ['$piechartweb', '$callUserCallback'],
   piechart_sleep: function(ms) {
+    piechartweb.claim();
     Asyncify.handleSleep(function(wakeUp) {
       setTimeout(function() {
         if (!piechartweb.stopped) callUserCallback(wakeUp);

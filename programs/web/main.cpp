@@ -4,21 +4,30 @@
 // wrote into the instance's own file system as its one argument, piechart FILE, and reads
 // it as the desktop program does. The readers are more than the chart itself, so the page
 // loads them only when it is given a file.
-#include <string>
-
 #include "app/program.h"
 #include "platform/kit/kit_state.h"
 #include "platform/web/web_backend.h"
+
+#ifdef PIECHART_DATA_FILES
+#include <unistd.h>
+#endif
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     WebBackend backend("#screen");
     kit::reset(&backend);
 #ifdef PIECHART_DATA_FILES
     if (argc < 2) programmain();
+    // The page writes the file into /file, a folder of its own, so that no name the user
+    // gives meets the file system's own entries (/tmp, /dev, the font); read from there,
+    // the file is named in the program's lines as the page names it. The font stays where
+    // it is embedded. (Were the folder missing, the file would be too, and the reader says
+    // so.)
+    static_cast<void>(chdir("/file"));
+    ProgramSettings settings;
+    settings.font = "/8x16.rk";
     DataOptions data;
-    // "-" would be standard input, which a page has not got: it is a file of that name.
-    data.file = std::string(argv[1]) == "-" ? "./-" : argv[1];
-    programmain({}, data);
+    data.file = argv[1];
+    programmain(settings, data);
 #else
     programmain();
 #endif

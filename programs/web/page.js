@@ -3,24 +3,38 @@
 // (createPiechart, from piechart.js) and, when a run ends, says so and offers another. A
 // data file picked or dropped on the page starts a run of the program that reads data
 // files (createPiechartData, from piechart-data.js, loaded then): the file goes into the
-// new run's own file system under its name and the program gets that name as its
+// new run's own file system, in a folder of its own, and the program gets its name as its
 // argument, so it reads it, titles it and refuses it as the desktop program does. The
-// run on the canvas goes on until the new one takes the canvas over; a refused file never
-// does, and its line (the program's stderr) is shown under the chart that goes on.
+// run on the canvas goes on until the new one takes the canvas over with its first
+// picture; a refused file never does, and its line (the program's stderr) is shown under
+// the chart that goes on.
+//
+// The last file given is the one the page answers for: a run asked for before a later
+// one never takes the canvas over, and its line is not shown. A run that ends another way
+// than the program's own (it aborted, ran out of memory, trapped, threw what nothing
+// caught, or exited with a status and no line) gets a line of the page's naming the file:
+// under the chart that goes on when it had not yet taken the canvas, in place of the help
+// when it had.
 //
 // window.piechart is what tests and the curious can read: the platform events of the
 // run on the canvas (the headless runner's log words, and 'show' for each picture put on
-// the canvas) with their times, its exit status once it has ended, and the last refusal.
+// the canvas) with their times, its exit status once it has ended, the last refusal, and
+// how many runs asked for have no outcome yet (pending).
 (function () {
   const canvas = document.getElementById('screen');
   const message = document.getElementById('message');
   const again = document.getElementById('again');
   const picker = document.getElementById('file');
   const help = message.textContent.replace(/\s+/g, ' ').trim();
-  const piechart = (window.piechart = { log: [], status: null, runs: 0, refused: null, start });
+  const piechart = (window.piechart =
+    { log: [], status: null, runs: 0, refused: null, pending: 0, start });
   // The data program reads at most 1 MB; a byte more tells it the file is larger.
   const datafilelimit = 1 << 20;
-  let shown = null;  // the run on the canvas: { module, settings }
+  // Where the data program finds the file (main.cpp): a folder of its own, so that no name
+  // meets the file system's own entries (/tmp, /dev, the font at /8x16.rk).
+  const datafolder = '/file';
+  let shown = null;  // the run on the canvas
+  let latest = 0;    // the ticket of the run asked for last, whose outcome the page shows
 
   // The canvas as large as the window lets it be with the lines under it: in portrait its
   // width sets the size, in landscape its height. Where the canvas fits at its own size
@@ -47,37 +61,130 @@
     message.textContent = text;
   }
 
-  function ended(status) {
+  // The run on the canvas ended: with the program's status, or with the page's line on
+  // what stopped it.
+  function ended(status, line) {
     piechart.status = status;
     document.body.classList.add('ended');
-    say(status === 0
+    say(line ?? (status === 0
       ? 'The chart has ended.'
-      : 'The chart could not start here (exit status ' + status + ').');
+      : 'The chart could not start here (exit status ' + status + ').'));
     again.hidden = false;
     again.focus();
     fit();
   }
 
-  // A run that ended before it took the canvas: the program refused its data file.
-  function refused(errors) {
-    piechart.refused = errors.length > 0 ? errors[errors.length - 1] : 'the data file was refused';
-    message.textContent = piechart.refused;
+  // A run asked for: its ticket, the latest.
+  function ask() {
+    piechart.pending += 1;
+    return ++latest;
+  }
+
+  // The run's outcome is known: it took the canvas, was refused or stopped, or was set
+  // aside. True when it was the last one asked for, the one the page answers for.
+  function settle(run) {
+    if (!run.settled) {
+      run.settled = true;
+      piechart.pending -= 1;
+    }
+    return run.ticket === latest;
+  }
+
+  // A run that ended before it took the canvas: its line, under the chart that goes on.
+  function refused(run, line) {
+    if (!settle(run)) return;
+    piechart.refused = line;
+    message.textContent = line;
     document.body.classList.add('refused');
     fit();
   }
 
-  // The run takes the canvas over from the one there.
+  // The run's first picture: it takes the canvas over from the one there. A run asked for
+  // before the last one does not (false: the backend stops it), unless the canvas has none
+  // yet; the line under the chart is then the later run's.
   function takeover(run) {
-    if (shown && shown.module) shown.module.stop();
+    const last = settle(run);
+    if (!last && shown) return false;
+    if (shown) shown.module.stop();
     shown = run;
     piechart.log = run.log;
     piechart.status = null;
     piechart.runs += 1;
     document.body.classList.remove('ended');
-    say(help);
+    if (last) say(help);
     again.hidden = true;
     fit();
     canvas.focus();
+    return true;
+  }
+
+  // The line of a run that stopped: why, with the data file's name.
+  function stoppedline(run, why) {
+    const name = run.settings.file?.name;
+    if (run === shown) {
+      return name ? `piechart: ${name}: the chart program stopped (${why})`
+        : `The chart stopped (${why}).`;
+    }
+    return name ? `piechart: ${name}: could not be read (the chart program stopped: ${why})`
+      : `The chart could not start here (the chart program stopped: ${why}).`;
+  }
+
+  // What the runtime hands over when the program stops: the abort's reason ('OOM' when the
+  // heap, which does not grow, is full), the trap (a RuntimeError), or what was thrown (a
+  // number for a C++ exception).
+  function why(thrown) {
+    if (thrown === 'OOM') return 'out of memory';
+    if (typeof thrown === 'number') return 'an exception nothing caught';
+    const text = String(thrown?.message ?? thrown ?? '');
+    return text === '' ? 'an internal error' : text;
+  }
+
+  // The program's own end, through the kit: its status, and on a refusal its line.
+  function finished(run, status) {
+    if (run.over) return;
+    run.over = true;
+    if (run === shown) {
+      ended(status);
+    } else if (status !== 0 && run.errors.length > 0) {
+      refused(run, run.errors[run.errors.length - 1]);
+    } else {
+      refused(run, stoppedline(run, 'exit status ' + status));
+    }
+  }
+
+  // Any other end. The run lets go of the canvas's events and is never woken again; what
+  // it put on the canvas is a whole picture (the backend shows none between two).
+  function stopped(run, reason) {
+    if (run.over) return;
+    run.over = true;
+    run.module?.stop?.();
+    if (run === shown) {
+      ended(null, stoppedline(run, reason));
+    } else {
+      refused(run, stoppedline(run, reason));
+    }
+  }
+
+  // A part of the page that would not load, as the server has it.
+  async function unavailable(part) {
+    try {
+      const response = await fetch(part, { method: 'HEAD', cache: 'no-store' });
+      return part + (response.ok ? ' could not be started in this browser' : ' is missing');
+    } catch {
+      return part + ' could not be fetched';
+    }
+  }
+
+  // A run whose program did not load.
+  async function unloaded(run, part) {
+    const what = await unavailable(part);
+    run.over = true;
+    const name = run.settings.file?.name;
+    if (name) {
+      refused(run, `piechart: ${name}: could not be read (${what})`);
+    } else if (settle(run)) {
+      say('The chart could not be loaded (' + what + '); reload the page to try again.');
+    }
   }
 
   // The program with the data-file readers, loaded the first time a file is given.
@@ -89,7 +196,8 @@
       script.onload = () => resolve(window.createPiechartData);
       script.onerror = () => {
         dataprogram = null;
-        reject(new Error('piechart-data.js could not be loaded'));
+        script.remove();
+        reject(new Error('piechart-data.js'));
       };
       document.head.appendChild(script);
     });
@@ -98,42 +206,85 @@
 
   // A run of the program: a fresh instance on the same canvas. settings adds to the
   // instance's own; settings.file ({name, bytes}) is the data file to give it.
-  async function start(settings = {}) {
+  async function start(settings = {}, ticket = ask()) {
     const { file, ...rest } = settings;
+    const run = { ticket, settings, module: null, log: [], errors: [], settled: false, over: false };
+    const program = file ? 'piechart-data' : 'piechart';
     let create;
     try {
       create = file ? await loaddataprogram() : window.createPiechart;
-      if (typeof create !== 'function') throw new Error('piechart.js is missing');
+      if (typeof create !== 'function') throw new Error(program + '.js');
     } catch (error) {
-      say('The chart could not be loaded (' + error.message + ').');
+      unloaded(run, error.message);
       return;
     }
-    const run = { module: null, settings, log: [], errors: [] };
-    const instance = create({
+    // A later run was asked for meanwhile: this one is not started.
+    if (ticket !== latest) {
+      settle(run);
+      return;
+    }
+    // "-" would be standard input to the program, which a page has not got: the file of
+    // that name is given as ./-, and the program's lines name it as the user did.
+    const argument = file?.name === '-' ? './-' : file?.name;
+    const named = (line) => argument === file?.name ? line
+      : line.replace(`piechart: ${argument}: `, `piechart: ${file.name}: `);
+    create({
       ...rest,
       thisProgram: 'piechart',
-      arguments: file ? [file.name] : [],
-      preRun: file ? [(module) => module.FS_createDataFile('/', file.name, file.bytes, true, false)] : [],
+      arguments: file ? [argument] : [],
+      preRun: [(module) => {
+        run.module = module;
+        if (!file) return;
+        module.FS_createPath('/', datafolder.slice(1), true, true);
+        module.FS_createDataFile(datafolder, file.name, file.bytes, true, false);
+      }],
       attaching: () => takeover(run),
       note: (event) => run.log.push({ t: performance.now(), event }),
-      finished: (status) => (run === shown ? ended(status) : refused(run.errors)),
+      finished: (status) => finished(run, status),
+      // An abort before the run began is the program failing to load (told below).
+      onAbort: (reason) => { if (run.module) stopped(run, why(reason)); },
+      // The runtime's way out: with every exit (the status and an ExitStatus to unwind the
+      // program with, which must be thrown), and with whatever stopped the program. Every
+      // run passes here with status 0 when main first hands the browser its turn; another
+      // status not through the kit is the program's end all the same.
+      quit: (status, thrown) => {
+        if (thrown?.name !== 'ExitStatus') {
+          console.error(thrown);
+          stopped(run, why(thrown));
+          return;
+        }
+        if (status !== 0 && !run.over) {
+          if (run === shown) stopped(run, 'exit status ' + status);
+          else finished(run, status);
+        }
+        throw thrown;
+      },
       print: (text) => console.log(text),
       printErr: (text) => {
-        run.errors.push(text);
+        if (!run.over) run.errors.push(named(text));
         console.warn(text);
       },
-    });
-    instance.then((module) => { run.module = module; }, (error) => {
-      say('The chart could not be loaded: ' + error);
+    }).then(() => {}, (error) => {
+      if (run.module) stopped(run, why(error));
+      else unloaded(run, program + '.wasm');
     });
   }
 
   // A data file from the picker or a drop: its name as it is (no folder comes with it),
-  // its bytes up to one past the bound.
+  // its bytes up to one past the bound. Its ticket is taken now, so the last file given
+  // is the last asked for, however long each takes to read.
   async function open(chosen) {
     if (!chosen) return;
-    const bytes = new Uint8Array(await chosen.slice(0, datafilelimit + 1).arrayBuffer());
-    start({ file: { name: chosen.name, bytes } });
+    const ticket = ask();
+    let bytes;
+    try {
+      bytes = new Uint8Array(await chosen.slice(0, datafilelimit + 1).arrayBuffer());
+    } catch (error) {
+      const run = { ticket, settled: false };
+      refused(run, `piechart: ${chosen.name}: cannot read it: ${error.message}`);
+      return;
+    }
+    start({ file: { name: chosen.name, bytes } }, ticket);
   }
 
   picker.addEventListener('change', () => {

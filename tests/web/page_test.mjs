@@ -68,6 +68,16 @@ const datafiles = ['budget-en.csv', 'budget-ru.json'].map((name) =>
 const datashots = datafiles.map((file) => runheadless(runner, font, 'shot first.png\nkey 27\n', file));
 const badfile = { name: 'bad.csv', bytes: Buffer.from('Item,Tons\nRent,950\nFood,lots\n') };
 const badrun = runheadless(runner, font, 'key 27\n', badfile);
+// A file the chart takes a while to read (the longest the page reads, spaces but for a
+// small data set), given just before a small one.
+const bigfile = { name: 'big.json',
+  bytes: Buffer.from(datafiles[1].bytes.toString().replace('{', '{' + ' '.repeat(1000000))) };
+const bigrun = runheadless(runner, font, 'key 27\n', bigfile);
+// Names the file system of a run has entries of its own under; each is refused as not a
+// data file, as the runner refuses it.
+const fsnames = ['8x16.rk', 'tmp', 'dev'];
+const fsruns = fsnames.map((name) =>
+  runheadless(runner, font, 'key 27\n', { name, bytes: datafiles[0].bytes }));
 
 let browser, page, server, touchruns;
 before(async () => {
@@ -202,13 +212,17 @@ test('a press in the close box ends the second run with status 0', async () => {
 
 // ---- Data files -------------------------------------------------------------------
 
+// A file as it crosses into the page: its bytes in base64, which a megabyte crosses
+// quickly (Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0)) there).
+const carried = (file) => ({ name: file.name, bytes: file.bytes.toString('base64') });
+
 // The file as a drop on the canvas, as a browser makes it of a file dragged in.
 async function drop(file) {
   const transfer = await page.evaluateHandle(({ name, bytes }) => {
     const t = new DataTransfer();
-    t.items.add(new File([new Uint8Array(bytes)], name));
+    t.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name));
     return t;
-  }, { name: file.name, bytes: [...file.bytes] });
+  }, carried(file));
   await page.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
 }
 
@@ -254,6 +268,185 @@ test('a file the program refuses shows its line, and the chart on the canvas goe
   await pointerto(background);
   await page.waitForFunction((before) =>
     window.piechart.log.filter((e) => e.event === 'show').length > before, before, { timeout: 5000 });
+});
+
+// Starts a run of the data program on the file through window.piechart.start, as a drop
+// does, but with one of the program's imports (named as the runtime's function behind
+// it) made to fail the first time the program calls it: 'oom' runs the heap out, as an
+// allocation that finds it full does; 'trap' is a trap; 'exit' exits with status 3 and no
+// line. Resolves once the wasm is instantiated so (fails if the import is not there).
+async function startfaulty(file, { at, fault }) {
+  const problem = await page.evaluate(({ name, bytes, at, fault }) => new Promise((done) => {
+    const instantiateWasm = (imports, receive) => {
+      try {
+        const table = Object.values(imports)[0];
+        const named = (f) => {
+          const key = Object.keys(table).find((k) => table[k].name === f);
+          if (key === undefined) throw new Error(`the program imports no ${f}`);
+          return key;
+        };
+        const faults = {
+          oom: () => table[named('_emscripten_resize_heap')](0x7fffffff),
+          trap: () => { throw new WebAssembly.RuntimeError('unreachable'); },
+          exit: () => table[named('_exit')](3),
+        };
+        const key = named(at);
+        const original = table[key];
+        let struck = false;
+        table[key] = function (...args) {
+          if (!struck) {
+            struck = true;
+            faults[fault]();
+          }
+          return original.apply(this, args);
+        };
+        WebAssembly.instantiateStreaming(fetch('piechart-data.wasm'), imports)
+          .then((result) => receive(result.instance));
+        done(null);
+      } catch (error) {
+        done(error.message);
+      }
+      return {};
+    };
+    window.piechart.start({ file: { name, bytes: Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0)) },
+      instantiateWasm });
+  }), { ...carried(file), at, fault });
+  assert.equal(problem, null);
+}
+
+const settled = () => page.waitForFunction(() => window.piechart.pending === 0, null, { timeout: 10000 });
+const showcount = () => page.evaluate(() => window.piechart.log.filter((e) => e.event === 'show').length);
+
+// The run on the canvas goes on: a move of the pointer over it (between the background
+// and a slice, each time the other) shows a picture.
+let onslice = false;
+async function goeson(context) {
+  const before = await showcount();
+  onslice = !onslice;
+  await pointerto(onslice ? slicepoint(0) : background);
+  await page.waitForFunction((before) =>
+    window.piechart.log.filter((e) => e.event === 'show').length > before, before, { timeout: 5000 })
+    .catch(() => assert.fail(`${context}: the chart on the canvas no longer answers the pointer`));
+}
+
+test('a run that stops before it shows its file is answered with a line naming it; the chart goes on', async () => {
+  const stops = (why) => `could not be read (the chart program stopped: ${why})`;
+  const cases = [
+    // The heap runs out while the file is read; a trap once the canvas is the run's but
+    // before its first picture; an exit with a status and no line.
+    { file: { name: 'full.csv', bytes: datafiles[0].bytes }, at: '_fd_read', fault: 'oom',
+      line: stops('out of memory') },
+    { file: { name: 'trap.csv', bytes: datafiles[0].bytes },
+      at: '_emscripten_set_mousemove_callback_on_thread', fault: 'trap', line: stops('unreachable') },
+    { file: { name: 'exit.csv', bytes: datafiles[0].bytes }, at: '_fd_read', fault: 'exit',
+      line: stops('exit status 3') },
+    // Small files that have run the heap out: whether the readers refuse them or the heap
+    // runs out, the page says so of the file.
+    { file: { name: 'rows.csv', bytes: Buffer.from('a,1\n'.repeat(100000)) } },
+    { file: { name: 'nested.json', bytes: Buffer.from('['.repeat(140000)) } },
+    { file: { name: 'commas.csv', bytes: Buffer.from(','.repeat(1000000)) } },
+    { file: { name: 'title.json', bytes: Buffer.from(`{"title": "${'a'.repeat(1000000)}", "slices": []}`) } },
+  ];
+  for (const { file, at, fault, line } of cases) {
+    await goeson(`before ${file.name}`);
+    const [runs, picture] = [await page.evaluate(() => window.piechart.runs), await readcanvas(page)];
+    if (fault) await startfaulty(file, { at, fault });
+    else await drop(file);
+    await settled();
+    const refused = await page.evaluate(() => window.piechart.refused);
+    if (line) assert.equal(refused, `piechart: ${file.name}: ${line}`);
+    else assert.match(refused, new RegExp(`^piechart: ${file.name.replace('.', '\\.')}: `));
+    assert.equal((await page.textContent('#message')).trim(), refused);
+    assert.equal(await page.evaluate(() => window.piechart.runs), runs, `${file.name}: no run took the canvas`);
+    assert.equal(difference(await readcanvas(page), picture).count, 0, `${file.name}: the canvas changed`);
+    await goeson(`after ${file.name}`);
+  }
+});
+
+test('a run that stops on the canvas ends there, with a line naming its file', async () => {
+  const runs = await page.evaluate(() => window.piechart.runs);
+  await startfaulty(datafiles[0], { at: '_piechart_toneon', fault: 'trap' });
+  await page.waitForFunction((runs) => window.piechart.runs === runs + 1, runs, { timeout: 5000 });
+  await canvasshows(datashots[0].shots.get('first.png'), datafiles[0].name);
+  // A press on the pie pulls a slice out with a tone: the tone traps.
+  await pointerto({ x: 319, y: 229 });
+  await press();
+  await page.waitForFunction(() => document.body.classList.contains('ended'), null, { timeout: 5000 });
+  assert.equal((await page.textContent('#message')).trim(),
+    'piechart: budget-en.csv: the chart program stopped (unreachable)');
+  assert.ok(await page.isVisible('#again'));
+  // The stopped run answers nothing more.
+  const shown = await showcount();
+  await pointerto(background);
+  await page.waitForTimeout(100);
+  assert.equal(await showcount(), shown);
+});
+
+test('the last file given wins, however soon after another it comes', async () => {
+  assert.equal(bigrun.status, 0, 'the runner draws big.json');
+  // Both dropped in one turn of the page: the large one first.
+  const dropboth = (files) => page.evaluate((files) => {
+    for (const { name, bytes } of files) {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name));
+      document.getElementById('screen').dispatchEvent(
+        new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }
+  }, files.map(carried));
+  await dropboth([bigfile, datafiles[0]]);
+  await settled();
+  await canvasshows(datashots[0].shots.get('first.png'), 'big.json then budget-en.csv');
+  assert.match(await page.textContent('#message'), /Rest the pointer/);
+
+  // A good file and then one refused: the refusal stays, under the chart that was there.
+  await goeson('before the second pair');
+  const [runs, picture] = [await page.evaluate(() => window.piechart.runs), await readcanvas(page)];
+  await dropboth([bigfile, badfile]);
+  await settled();
+  assert.equal((await page.textContent('#message')).trim(),
+    badrun.errors.trim().replace(/^piechart-headless: /, 'piechart: '));
+  assert.equal(await page.evaluate(() => window.piechart.runs), runs, 'the earlier file took the canvas');
+  assert.equal(difference(await readcanvas(page), picture).count, 0, 'the canvas changed');
+  await goeson('after the refusal');
+});
+
+test('a file is named as given, whatever the names of the file system around the program', async () => {
+  const expected = fsruns.map((run, i) => {
+    assert.equal(run.status, 1, `the runner refuses ${fsnames[i]}`);
+    return [fsnames[i], run.errors.trim().replace(/^piechart-headless: /, 'piechart: ')];
+  });
+  // "-" is no data file's name either (to the desktop program it is standard input).
+  expected.push(['-', expected[1][1].replace(/^piechart: tmp: /, 'piechart: -: ')]);
+  for (const [name, line] of expected) {
+    await drop({ name, bytes: datafiles[0].bytes });
+    await settled();
+    assert.equal(await page.evaluate(() => window.piechart.refused), line, name);
+  }
+});
+
+test('a page without its wasm says so in words', async () => {
+  // The chart's own, on a page of its own.
+  const other = await browser.context.newPage();
+  try {
+    await other.route('**/piechart.wasm', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    await other.goto(server.url);
+    await other.waitForFunction(() => window.piechart.pending === 0, null, { timeout: 5000 });
+    assert.equal((await other.textContent('#message')).trim(),
+      'The chart could not be loaded (piechart.wasm is missing); reload the page to try again.');
+  } finally {
+    await other.close();
+  }
+  // The data program's, for a file: the chart on the canvas goes on.
+  await page.route('**/piechart-data.wasm', (route) => route.fulfill({ status: 404, body: 'not found' }));
+  try {
+    await drop(datafiles[0]);
+    await settled();
+    assert.equal(await page.evaluate(() => window.piechart.refused),
+      'piechart: budget-en.csv: could not be read (piechart-data.wasm is missing)');
+  } finally {
+    await page.unroute('**/piechart-data.wasm');
+  }
+  await goeson('after the missing wasm');
 });
 
 // ---- Touch --------------------------------------------------------------------------
