@@ -13,8 +13,9 @@
 # Debian 12 installation has. Needs root (debootstrap, mount, chroot) and a host that can
 # run amd64 or its own architecture's Debian; debootstrap is installed when missing.
 #
-# The root shares this machine's kernel and network but has its own /dev, /dev/pts and
-# /dev/shm, with /proc and a read-only /sys; all are unmounted when the script ends.
+# The root shares this machine's kernel and network (its resolv.conf, hosts and local
+# certificate authorities are copied in) but has its own /dev, /dev/pts and /dev/shm, with
+# /proc and a read-only /sys; all are unmounted when the script ends.
 # The test command runs as the ordinary user 'piechart', not root, as users do: dev.sh
 # then installs its packages with sudo, so the root has sudo and the user may use it
 # without a password (a new machine's first user is in the sudo group). Only uncommitted
@@ -115,6 +116,13 @@ deb $mirror bookworm-updates main
 deb $security bookworm-security main
 EOF
 cp /etc/resolv.conf /etc/hosts "$target/etc/"
+# On a network that inspects TLS, its authority is one the host trusts beside Debian's
+# own, in /usr/local/share/ca-certificates: the root takes those too, trusted once
+# Debian's ca-certificates is installed there, so that npm reaches its registry.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$target/usr/local/share/ca-certificates"
+  cp -r /usr/local/share/ca-certificates/. "$target/usr/local/share/ca-certificates/"
+fi
 boot=$SECONDS
 
 mountin proc -t proc proc
