@@ -31,11 +31,13 @@ test_packages=(
   dpkg-dev file
 )
 # The page: Emscripten (with binaryen), the Fast C++ CSV Parser (the page's CSV reader, as
-# there is no libcsv for WebAssembly), Chromium for its test, Node and npm for the test's
-# driver. Node may come from elsewhere than Debian, with its own npm.
-web_packages=(emscripten binaryen libfccp-dev chromium)
+# there is no libcsv for WebAssembly) and Node, which serves it. Node may come from
+# elsewhere than Debian, with its own npm.
+web_packages=(emscripten binaryen libfccp-dev)
 command -v node >/dev/null || web_packages+=(nodejs)
-command -v npm >/dev/null || web_packages+=(npm)
+# The page's test alone: Chromium, and npm for its driver (playwright-core).
+web_test_packages=(chromium)
+command -v npm >/dev/null || web_test_packages+=(npm)
 
 setup() {
   local missing=()
@@ -44,10 +46,12 @@ setup() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
+  # sudo clears the environment, so DEBIAN_FRONTEND goes through env: without it a
+  # package's questions (the keyboard's, the time zone's) would wait for an answer.
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
 # run and web build the programs alone; test turns the tests and benchmarks back on.
@@ -100,7 +104,8 @@ case "${1:-}" in
     exec node "$root/scripts/serve.mjs" "$web/bin" "${PORT:-8640}"
     ;;
   test)
-    setup "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+    setup "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
+      "${web_test_packages[@]}"
     configure_and_build -DPIECHART_BUILD_TESTS=ON -DPIECHART_BUILD_BENCH=ON
     build_web
     npm_install
