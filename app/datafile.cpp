@@ -18,7 +18,6 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 #include "app/cp866.h"
 #include "app/csv_rows.h"

@@ -38,22 +38,24 @@ void give(void* p) noexcept {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Never inlined, so that a tool that puts its own allocator in their place (valgrind)
+// takes every call, not only those from other files.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     return take(size);
 }
-void* operator new[](std::size_t size) {
+[[gnu::noinline]] void* operator new[](std::size_t size) {
     return take(size);
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     give(p);
 }
-void operator delete[](void* p) noexcept {
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
     give(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     give(p);
 }
-void operator delete[](void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
     give(p);
 }
 
