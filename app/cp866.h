@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/utf8.h"
+
 // The offset of the first byte of text that does not begin a well-formed UTF-8 character,
 // or std::string::npos when the whole text is UTF-8.
 std::size_t firstnotutf8(const std::string& text);
@@ -18,10 +20,10 @@ std::size_t firstnotutf8(const std::string& text);
 bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason);
 
 // How the messages name a character: "'é' (U+00E9)", or "control character (U+0009)" for
-// one that would show nothing.
+// one that would show nothing or that a terminal would act on.
 inline std::string characterwords(const std::string& utf8, unsigned code) {
     char number[16];
     std::snprintf(number, sizeof number, "(U+%04X)", code);
-    return code < 0x20 || code == 0x7F ? std::string("control character ") + number
-                                       : "'" + utf8 + "' " + number;
+    return controlcharacter(code) ? std::string("control character ") + number
+                                  : "'" + echoed(utf8) + "' " + number;
 }

@@ -33,16 +33,9 @@ void programmain(const ProgramSettings& settings, const DataOptions& options) {
         std::memcpy(data.inf, builtinnames, sizeof data.inf);
         for (int i = 0; i < builtinslices; ++i) data.percent[i] = builtinvalues[i];
         data.n = builtinslices;
-        std::string cp866, why;
-        ok = tocp866(options.title, &cp866, &why);
+        std::string why;
+        ok = titletext(options.title, &data.title, &why);
         if (!ok) reason = "the title: " + why;
-        if (ok && static_cast<int>(cp866.size()) > titlelimit) {
-            ok = false;
-            reason = "the title: it is " + std::to_string(cp866.size()) +
-                     " characters; the title bar holds at most " + std::to_string(titlelimit) +
-                     " beside the close box";
-        }
-        data.title = cp866;
     } else {
         ok = readdataset(options.file, options.hastitle ? &options.title : nullptr, &data, &reason);
     }

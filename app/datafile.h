@@ -28,9 +28,13 @@ struct DataSet {
 // as CSV; one ending in .json as JSON. The title is *title when given, else the JSON's
 // title, else the file's name without folder and extension. Returns false, with one line
 // naming the file and the line (CSV) or element (JSON) and what is wrong, for anything the
-// chart cannot show as given.
+// chart cannot show as given. Lines end at a line feed, a carriage return or both.
 bool readdataset(const std::string& path, const std::string* title, DataSet* data,
                  std::string* reason);
+
+// A title in the screen font's code page: false, with the reason, when a character is not
+// in the font or the title is longer than the title bar holds.
+bool titletext(const std::string& utf8, std::string* cp866, std::string* reason);
 
 // The same for the file's bytes already in memory. name is the file as the messages call
 // it; stem is the title to fall back on.

@@ -1,0 +1,109 @@
+// What the data-file readers hold while they read: on files of at most 1 MB made to be
+// costly (rows far past the slice limit, a megabyte of commas, deep nesting, a megabyte
+// title or name), the most memory held at once through new stays within a small multiple
+// of the file's size, as the page's 16 MB heap needs. Built twice, like the readers'
+// table, with the programs' readers and with the page's. A program of its own: it counts
+// every allocation through new.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "app/datafile.h"
+
+namespace {
+
+std::size_t held = 0, most = 0;
+
+// Each block carries its size ahead of it, where the count finds it again.
+constexpr std::size_t header = alignof(std::max_align_t);
+
+void* take(std::size_t size) {
+    void* block = std::malloc(size + header);
+    if (block == nullptr) throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = size;
+    held += size;
+    if (held > most) most = held;
+    return static_cast<char*>(block) + header;
+}
+
+void give(void* p) noexcept {
+    if (p == nullptr) return;
+    void* block = static_cast<char*>(p) - header;
+    held -= *static_cast<std::size_t*>(block);
+    std::free(block);
+}
+
+}  // namespace
+
+// Never inlined, so that a tool that puts its own allocator in their place (valgrind)
+// takes every call, not only those from other files.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    return take(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return take(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    give(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    give(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    give(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    give(p);
+}
+
+namespace {
+
+std::string repeated(const std::string& piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() + piece.size() <= bytes) text += piece;
+    return text;
+}
+
+TEST(DataFileMemory, CostlyFilesAreRefusedHoldingLittleBeyondTheirSize) {
+    const std::size_t mb = datafilelimit;
+    const std::string slice = "{\"name\": \"s\", \"value\": 1}, ";
+    const struct {
+        const char* what;
+        bool json;
+        std::string text;
+    } files[] = {
+        {"rows far past the limit", false, repeated("a,1\n", 400 << 10)},
+        {"a megabyte of commas", false, std::string(mb, ',')},
+        {"a megabyte name", false, std::string(mb - 2, 'n') + ",1"},
+        {"a megabyte value", false, "a,1\nb," + std::string(mb - 6, '7')},
+        {"nested lists", true, std::string(70000, '[') + std::string(70000, ']')},
+        {"nested lists, not closed", true, std::string(140000, '[')},
+        {"line ends, then a fault", true, "[" + std::string(mb - 2, '\n') + "x"},
+        {"brackets, then a fault", true, std::string(mb / 2, '[') + "x"},
+        {"a megabyte name", true,
+         "{\"slices\": [{\"name\": \"" + std::string(mb - 100, 'n') + "\", \"value\": 1}]}"},
+        {"a megabyte title", true,
+         "{\"title\": \"" + std::string(mb - 100, 't') +
+             "\", \"slices\": [{\"name\": \"a\", \"value\": 1}]}"},
+        {"slices far past the limit", true,
+         "{\"slices\": [" + repeated(slice, mb - 100) + "{\"name\": \"s\", \"value\": 1}]}"},
+        {"a long list of numbers", true, "{\"slices\": [" + repeated("0,", mb - 100) + "0]}"},
+        {"a long list of objects", true, "[" + repeated("{},", mb - 100) + "{}]"},
+        {"members without end", true, "{" + repeated("\"a\": [], ", mb - 100) + "\"a\": []}"},
+    };
+    for (const auto& file : files) {
+        DataSet data;
+        std::string reason;
+        const std::size_t before = held;
+        most = held;
+        EXPECT_FALSE(parsedataset(file.text, file.json, "data", "data", nullptr, &data, &reason))
+            << file.what;
+        EXPECT_LE(most - before, 3 * file.text.size() + (64 << 10))
+            << file.what << " (" << file.text.size() << " bytes): " << reason;
+    }
+}
+
+}  // namespace
