@@ -37,7 +37,8 @@ void programmain(const ProgramSettings& settings, const DataOptions& options) {
         ok = titletext(options.title, &data.title, &why);
         if (!ok) reason = "the title: " + why;
     } else {
-        ok = readdataset(options.file, options.hastitle ? &options.title : nullptr, &data, &reason);
+        ok = readdataset(options.file, options.hastitle ? &options.title : nullptr, options.reading,
+                         &data, &reason);
     }
     if (!ok) {
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());

@@ -1,16 +1,14 @@
-// Reading the user's data file: CSV split by a CSV library (csv_rows.h), JSON checked
-// (json_syntax.h) and then walked by nlohmann/json's parser, the text in the screen
-// font's code page 866 (cp866.h). Every refusal names the file, the place and the reason,
-// and echoes the file's text as echoed() shows it. Nothing is held beyond a small multiple
-// of the bound on the file's size: the CSV readers hand over a row at a time and are
-// stopped at the first one refused, and the JSON text is walked without building the
-// document. Nothing here throws: the page's program is built without exceptions.
+// Reading the user's data file: its bytes decoded to UTF-8 (text_encoding.h), delimited
+// text read as a sheet's table (csv_table.h), JSON checked (json_syntax.h) and then
+// walked by nlohmann/json's parser, the text in the screen font's code page 866
+// (cp866.h). Every refusal names the file, the place and the reason, and echoes the
+// file's text as echoed() shows it. Nothing is held beyond a small multiple of the bound
+// on the file's size: the table is read a field at a time and stopped at the first row
+// refused, and the JSON text is walked without building the document. Nothing here
+// throws: the page's program is built without exceptions.
 #include "app/datafile.h"
 
-#include <locale.h>
-
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,8 +18,9 @@
 #include <string>
 
 #include "app/cp866.h"
-#include "app/csv_rows.h"
+#include "app/csv_table.h"
 #include "app/json_syntax.h"
+#include "app/text_encoding.h"
 #include "app/utf8.h"
 
 namespace {
@@ -33,7 +32,7 @@ struct Place {
 
 // The line and column (from 1) of byte offset at in text, lines ending as the CSV readers
 // end them: at a line feed, a carriage return, or the two together.
-Place placeof(const std::string& text, std::size_t at) {
+Place placeof(std::string_view text, std::size_t at) {
     Place place;
     std::size_t start = 0;
     at = std::min(at, text.size());
@@ -46,43 +45,7 @@ Place placeof(const std::string& text, std::size_t at) {
     return place;
 }
 
-std::string lineof(const std::string& text, std::size_t at) {
-    return "line " + std::to_string(placeof(text, at).line);
-}
-
 // ---- Values ---------------------------------------------------------------------------
-
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-// The C locale, whatever locale the program has chosen: a data file's numbers are written
-// in it on every machine.
-locale_t clocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
-}
-
-// A number in the C locale's notation, the whole field: "1234.5", "1e3", "+7", "inf",
-// "nan". Not hexadecimal, which no spreadsheet writes. A number too small to hold is the
-// nearest value held (0 at the least), one too large is infinite.
-bool parsenumber(const std::string& field, double* value) {
-    const std::string t = trimmed(field);
-    if (t.empty() || std::isspace(static_cast<unsigned char>(t[0])) != 0 ||
-        t.find_first_of("xX") != std::string::npos)
-        return false;
-    char* end = nullptr;
-    *value = strtod_l(t.c_str(), &end, clocale());
-    return end == t.c_str() + t.size();
-}
-
-// Whether a field holds a digit: a header's value field names its column and has none,
-// while a value the reader cannot take ("1,200", "12 kg") is refused as data.
-bool hasdigit(const std::string& field) {
-    return field.find_first_of("0123456789") != std::string::npos;
-}
 
 // Why a value cannot be a slice, or "".
 std::string badvalue(double v) {
@@ -143,41 +106,27 @@ struct Builder {
     }
 };
 
-// ---- CSV ------------------------------------------------------------------------------
+// ---- Delimited text ------------------------------------------------------------------
 
-// One row: a slice, or the header when it is the first row and its value field is no
-// number and holds no digit. False, with the reason, when the row is refused.
-bool csvrow(const CsvRow& row, bool first, Builder& b) {
-    const std::string where = "line " + std::to_string(row.line);
-    if (row.count != 2)
-        return b.fail(where, std::to_string(row.count) + (row.count == 1 ? " field" : " fields") +
-                                 "; a row is a name and a value");
-    const std::string& field = row.fields[1];
-    double value = 0;
-    if (!parsenumber(field, &value)) {
-        if (first && !hasdigit(field)) return true;
-        return b.fail(where, "the value '" + echoed(field) + "' is not a number");
+// The table's slices into the data set.
+class TableSlices final : public TableSink {
+  public:
+    explicit TableSlices(Builder& b) : b(b) {}
+    bool slice(int line, const std::string& name, double value, std::string_view shown) override {
+        return b.add("line " + std::to_string(line), name, value, "'" + echoed(shown) + "'");
     }
-    return b.add(where, row.fields[0], value, "'" + echoed(trimmed(field)) + "'");
-}
+    bool refuse(const std::string& where, const std::string& what) override {
+        return b.fail(where, what);
+    }
 
-bool parsecsv(const std::string& text, Builder& b, const std::string& stem,
-              const std::string* title) {
-    bool first = true, refused = false;
-    const CsvRowTaker take = [&](const CsvRow& row) {
-        refused = !csvrow(row, first, b);
-        first = false;
-        return !refused;
-    };
-    int badline = 0;
-    std::string what;
-#ifdef PIECHART_CSV_FCCP
-    const bool split = fccprows(text, take, &badline, &what);
-#else
-    const bool split = libcsvrows(text, take, &badline, &what);
-#endif
-    if (!split) return b.fail("line " + std::to_string(badline), what);
-    if (refused) return false;
+  private:
+    Builder& b;
+};
+
+bool parsetable(std::string_view text, Builder& b, const std::string& stem,
+                const std::string* title, const DataReading& reading) {
+    TableSlices slices(b);
+    if (!readtable(text, reading, slicecolours + 1, slices)) return false;
     return b.finish(title != nullptr ? *title : stem);
 }
 
@@ -317,7 +266,7 @@ bool JsonDataSet::end_object() {
     return hasslices || b.fail("", "no \"slices\"");
 }
 
-bool parsejson(const std::string& text, Builder& b, const std::string& stem,
+bool parsejson(std::string_view text, Builder& b, const std::string& stem,
                const std::string* title) {
     using nlohmann::json;
     std::size_t at = 0;
@@ -329,7 +278,7 @@ bool parsejson(const std::string& text, Builder& b, const std::string& stem,
             what);
     }
     JsonDataSet reader(b, title == nullptr);
-    if (!json::sax_parse(text, &reader)) return false;
+    if (!json::sax_parse(text.begin(), text.end(), &reader)) return false;
     return b.finish(title != nullptr ? *title : reader.hastitle ? reader.title : stem);
 }
 
@@ -341,6 +290,13 @@ bool endswith(const std::string& s, const char* tail) {
         if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != tail[i]) return false;
     }
     return true;
+}
+
+// Whether a text is JSON rather than delimited: its first character but white space
+// opens an object or a list, as no sheet's first cell does.
+bool looksjson(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
 }
 
 // The file's name without its folder and extension, as the title falls back on it.
@@ -362,34 +318,39 @@ bool titletext(const std::string& utf8, std::string* cp866, std::string* reason)
     return false;
 }
 
-bool parsedataset(const std::string& bytes, bool json, const std::string& name,
-                  const std::string& stem, const std::string* title, DataSet* data,
-                  std::string* reason) {
-    *data = DataSet{};
-    Builder b{name, data, reason};
-    const bool mark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;  // a byte-order mark
-    const std::string unmarked = mark ? bytes.substr(3) : std::string();
-    const std::string& text = mark ? unmarked : bytes;
-    const std::size_t bad = firstnotutf8(text);
-    if (bad != std::string::npos) return b.fail(lineof(text, bad), "not UTF-8 text");
-    // Valid UTF-8, but no text: the CSV readers would end a field at it.
-    const std::size_t zero = text.find('\0');
-    if (zero != std::string::npos)
-        return b.fail(lineof(text, zero), "a zero byte, which no text holds");
-    return json ? parsejson(text, b, stem, title) : parsecsv(text, b, stem, title);
+DataKind datakindof(const std::string& path) {
+    if (endswith(path, ".json")) return DataKind::json;
+    for (const char* tail : {".csv", ".tsv", ".tab", ".txt"})
+        if (endswith(path, tail)) return DataKind::delimited;
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A name of its own, without an extension (a dot only at its start, as a hidden
+    // file's), is delimited text; standard input has no name.
+    const std::size_t dot = name.rfind('.');
+    if (path != "-" && (dot == std::string::npos || dot == 0)) return DataKind::delimited;
+    return DataKind::either;
 }
 
-bool readdataset(const std::string& path, const std::string* title, DataSet* data,
-                 std::string* reason) {
+bool parsedataset(const std::string& bytes, DataKind kind, const std::string& name,
+                  const std::string& stem, const std::string* title, const DataReading& reading,
+                  DataSet* data, std::string* reason) {
+    *data = DataSet{};
+    Builder b{name, data, reason};
+    DecodedText decoded;
+    int line = 0;
+    std::string what;
+    if (!decodetext(bytes, reading.encoding, &decoded, &line, &what))
+        return b.fail(line > 0 ? "line " + std::to_string(line) : "", what);
+    const std::string_view text = decoded.text();
+    if (kind == DataKind::either) kind = looksjson(text) ? DataKind::json : DataKind::delimited;
+    return kind == DataKind::json ? parsejson(text, b, stem, title)
+                                  : parsetable(text, b, stem, title, reading);
+}
+
+bool readdataset(const std::string& path, const std::string* title, const DataReading& reading,
+                 DataSet* data, std::string* reason) {
     const bool stdinput = path == "-";
     const std::string name = stdinput ? "standard input" : path;
-    const bool json = endswith(path, ".json");
-    if (!stdinput && !json && !endswith(path, ".csv")) {
-        *reason = name +
-                  ": not a data file: its name must end in .csv or .json (or give - for "
-                  "CSV on standard input)";
-        return false;
-    }
     std::FILE* in = stdinput ? stdin : std::fopen(path.c_str(), "rb");
     if (in == nullptr) {
         *reason = name + ": cannot read it: " + std::strerror(errno);
@@ -411,5 +372,5 @@ bool readdataset(const std::string& path, const std::string* title, DataSet* dat
     }
     bytes.resize(got);
     const std::string stem = stdinput ? "" : filestem(path);
-    return parsedataset(bytes, json, name, stem, title, data, reason);
+    return parsedataset(bytes, datakindof(path), name, stem, title, reading, data, reason);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cp866.h"
+#include "app/data_reading.h"
 #include "app/presentation.h"
 
 // The title is drawn in the top band at x = (x1 + w + x2 - 8 L) / 2 = (659 - 8 L) / 2, L
@@ -24,13 +25,19 @@ struct DataSet {
     int n = 0;
 };
 
-// Reads the data file at path: a name ending in .csv, or "-" for standard input, is read
-// as CSV; one ending in .json as JSON. The title is *title when given, else the JSON's
-// title, else the file's name without folder and extension. Returns false, with one line
-// naming the file and the line (CSV) or element (JSON) and what is wrong, for anything the
-// chart cannot show as given. Lines end at a line feed, a carriage return or both.
-bool readdataset(const std::string& path, const std::string* title, DataSet* data,
-                 std::string* reason);
+// What a data file holds, by its name: delimited text (.csv, .tsv, .tab, .txt, or no
+// extension), JSON (.json), or either, told from the text (any other name, and standard
+// input): JSON when its first character but white space is { or [.
+enum class DataKind { delimited, json, either };
+DataKind datakindof(const std::string& path);
+
+// Reads the data file at path ("-" for standard input), of the kind its name says, as
+// reading says. The title is *title when given, else the JSON's title, else the file's
+// name without folder and extension. Returns false, with one line naming the file and the
+// line (delimited text) or element (JSON) and what is wrong, for anything the chart cannot
+// show as given. Lines end at a line feed, a carriage return or both.
+bool readdataset(const std::string& path, const std::string* title, const DataReading& reading,
+                 DataSet* data, std::string* reason);
 
 // A title in the screen font's code page: false, with the reason, when a character is not
 // in the font or the title is longer than the title bar holds.
@@ -38,6 +45,6 @@ bool titletext(const std::string& utf8, std::string* cp866, std::string* reason)
 
 // The same for the file's bytes already in memory. name is the file as the messages call
 // it; stem is the title to fall back on.
-bool parsedataset(const std::string& bytes, bool json, const std::string& name,
-                  const std::string& stem, const std::string* title, DataSet* data,
-                  std::string* reason);
+bool parsedataset(const std::string& bytes, DataKind kind, const std::string& name,
+                  const std::string& stem, const std::string* title, const DataReading& reading,
+                  DataSet* data, std::string* reason);

@@ -36,7 +36,7 @@ int hexdigit(char c) {
 
 class Checker {
   public:
-    explicit Checker(const std::string& text) : text(text) {}
+    explicit Checker(std::string_view text) : text(text) {}
 
     bool check(std::size_t* faultat, std::string* faultwhat);
 
@@ -46,7 +46,7 @@ class Checker {
     // follows a value (a comma or the end of what holds it, or the end of the text).
     enum class Next { value, valueorend, name, nameorend, colon, after };
 
-    const std::string& text;
+    const std::string_view text;
     std::size_t at = 0;
     std::vector<char> open;  // '[' or '{' for each list or object open
     std::size_t faultat = 0;
@@ -233,10 +233,12 @@ bool Checker::escape() {
     at += 6;
     // A character beyond U+FFFF is written as a pair of surrogates, high then low.
     if (first >= 0xDC00 && first <= 0xDFFF)
-        return fail(start, "'" + text.substr(start, 6) + "' is the second half of a pair alone");
+        return fail(start, "'" + std::string(text.substr(start, 6)) +
+                               "' is the second half of a pair alone");
     if (first < 0xD800 || first > 0xDBFF) return true;
     if (!code(at, &second) || second < 0xDC00 || second > 0xDFFF)
-        return fail(start, "'" + text.substr(start, 6) + "' is the first half of a pair alone");
+        return fail(start, "'" + std::string(text.substr(start, 6)) +
+                               "' is the first half of a pair alone");
     at += 6;
     return true;
 }
@@ -268,7 +270,7 @@ bool Checker::number() {
     }
     if (!ok) return fail(start, word(start) + " is not a number");
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    const std::string number = text.substr(start, at - start);
+    const std::string number(text.substr(start, at - start));
     if (std::isinf(strtod_l(number.c_str(), nullptr, c)))
         return refuse(start, "the number " + echoed(number) + " is too large to hold");
     return true;
@@ -289,6 +291,6 @@ bool Checker::literal() {
 
 }  // namespace
 
-bool jsonsyntax(const std::string& text, std::size_t* at, std::string* what) {
+bool jsonsyntax(std::string_view text, std::size_t* at, std::string* what) {
     return Checker(text).check(at, what);
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Lists and objects open at once at most. A data file's values go three deep; a text
 // deeper than this is no data file, and the check ends there.
@@ -23,4 +24,4 @@ inline constexpr std::size_t jsonstringlimit = 4096;
 // without a byte-order mark) is not one JSON value with nothing but white space around
 // it, or holds a number too large to hold, lists and objects nested deeper than
 // jsondepthlimit, or a string longer than jsonstringlimit.
-bool jsonsyntax(const std::string& text, std::size_t* at, std::string* what);
+bool jsonsyntax(std::string_view text, std::size_t* at, std::string* what);

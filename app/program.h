@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/data_reading.h"
+
 // What the command line may change about the program; every field left empty keeps the
 // original's behaviour.
 struct ProgramSettings {
@@ -9,12 +11,14 @@ struct ProgramSettings {
     std::string datafolder;  // the installed data folder, looked in after the current one
 };
 
-// What the command line says about the data: FILE (empty for the built-in data set) and
-// --title TEXT (UTF-8).
+// What the command line says about the data: FILE (empty for the built-in data set),
+// --title TEXT (UTF-8) and how the file is read (--delimiter, --decimal, --encoding,
+// --column).
 struct DataOptions {
     std::string file;
     bool hastitle = false;
     std::string title;
+    DataReading reading;
 };
 
 // The program's entry, the same for every backend: builds the built-in data set, presents

@@ -30,6 +30,21 @@ std::size_t decodeutf8(std::string_view text, std::size_t at, char32_t* code) {
     return length;
 }
 
+std::size_t firstbadutf8(std::string_view text) {
+    char32_t code = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        // ASCII, most of any data file, needs no decoding.
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = decodeutf8(text, at, &code);
+        if (length == 0) return at;
+        at += length;
+    }
+    return std::string_view::npos;
+}
+
 std::string echoed(std::string_view text) {
     std::string out;
     int characters = 0;

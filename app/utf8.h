@@ -11,6 +11,10 @@
 // form, a surrogate or a code point beyond U+10FFFF.
 std::size_t decodeutf8(std::string_view text, std::size_t at, char32_t* code);
 
+// The offset of the first byte of text that begins no well-formed UTF-8 character, or
+// std::string_view::npos when the whole text is UTF-8.
+std::size_t firstbadutf8(std::string_view text);
+
 // Whether a character is a control character (C0, DEL or C1), which a terminal may act on
 // instead of showing.
 inline bool controlcharacter(char32_t code) {

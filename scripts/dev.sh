@@ -67,12 +67,13 @@ configure_and_build() {
   cmake --build "$build"
 }
 
-# The page in $web/bin: a WebAssembly build of the same tree, with the font and the code
-# page 866 table the native build makes (so that one must be configured first).
+# The page in $web/bin: a WebAssembly build of the same tree, with the font, the code page
+# 866 table and the encodings' tables the native build makes (so that one must be
+# configured first).
 build_web() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
-  cmake --build "$build" --target font cp866_table
+  cmake --build "$build" --target font cp866_table encoding_tables
   # Debian's emscripten finds its Node modules (acorn) only through NODE_PATH.
   [ -d /usr/share/nodejs ] && export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
   emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \

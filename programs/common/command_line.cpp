@@ -93,12 +93,42 @@ std::string installeddatafolder(const char* fromprogram) {
 
 void dataoptions(CLI::App& app, DataOptions& data, const std::string& file) {
     app.add_option(file, data.file,
-                   "Chart this data file: FILE.csv (name,value rows; - is standard input) or "
-                   "FILE.json ({\"title\": ..., \"slices\": [{\"name\": ..., \"value\": ...}]})")
+                   "Chart this data file: delimited text (.csv, .tsv, .txt, ...: a name and "
+                   "a value a row, as spreadsheets save it; - is standard input) or JSON "
+                   "({\"title\": ..., \"slices\": [{\"name\": ..., \"value\": ...}]})")
         ->type_name(file == "FILE" ? "" : "FILE")
         ->check(nonempty());
     app.add_option_function<std::string>(
            "--title", [&data](const std::string& text) { data.hastitle = true, data.title = text; },
            "The chart's title, instead of the file's own or its name (at most 77 characters)")
         ->type_name("TEXT");
+    DataReading& reading = data.reading;
+    app.add_option_function<std::string>(
+           "--delimiter",
+           [&reading](const std::string& name) { delimiternamed(name, &reading.delimiter); },
+           "The delimiter between fields: , ; | : or tab (without it, found from the file)")
+        ->type_name("C")
+        ->check(CLI::Validator(
+            [](const std::string& name) {
+                char delimiter = 0;
+                return delimiternamed(name, &delimiter) ? std::string()
+                                                        : std::string("must be ") + delimiternames;
+            },
+            "", "delimiter"));
+    app.add_option_function<std::string>(
+           "--decimal",
+           [&reading](const std::string& name) { decimalnamed(name, &reading.decimal); },
+           "The decimal mark of the values, , or . (without it, found from the file)")
+        ->type_name("MARK")
+        ->check(CLI::IsMember({",", "."}).description(""));
+    app.add_option("--encoding", reading.encoding,
+                   "The file's encoding, any iconv knows (without it UTF-8, or UTF-16 with a "
+                   "byte-order mark)")
+        ->type_name("NAME")
+        ->check(nonempty());
+    app.add_option("--column", reading.column,
+                   "The column of the values, by its header or its number from 1 (without it, "
+                   "the first column of numbers after the names)")
+        ->type_name("HEADER|N")
+        ->check(nonempty());
 }

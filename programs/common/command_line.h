@@ -17,8 +17,9 @@ void commonconventions(CLI::App& app, const std::string& usage);
 // after --help (on stdout) or --version, statususage after a usage error.
 std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv);
 
-// The data options: --title TEXT, and the data file as the option named file ("FILE" for
-// a positional argument, "--data" for an option).
+// The data options: --title TEXT, how the file is read (--delimiter C, --decimal MARK,
+// --encoding NAME, --column HEADER|N), and the data file as the option named file ("FILE"
+// for a positional argument, "--data" for an option).
 struct DataOptions;
 void dataoptions(CLI::App& app, DataOptions& data, const std::string& file);
 

@@ -99,7 +99,8 @@ TEST(DataFileMemory, CostlyFilesAreRefusedHoldingLittleBeyondTheirSize) {
         std::string reason;
         const std::size_t before = held;
         most = held;
-        EXPECT_FALSE(parsedataset(file.text, file.json, "data", "data", nullptr, &data, &reason))
+        EXPECT_FALSE(parsedataset(file.text, file.json ? DataKind::json : DataKind::delimited,
+                                  "data", "data", nullptr, {}, &data, &reason))
             << file.what;
         EXPECT_LE(most - before, 3 * file.text.size() + (64 << 10))
             << file.what << " (" << file.text.size() << " bytes): " << reason;

@@ -49,10 +49,10 @@ bool onesafeline(const std::string& message) {
 
 bool readcsv(const std::string& text, DataSet* data, std::string* reason,
              const std::string* title = nullptr) {
-    return parsedataset(text, false, "data.csv", "data", title, data, reason);
+    return parsedataset(text, DataKind::delimited, "data.csv", "data", title, {}, data, reason);
 }
 bool readjson(const std::string& text, DataSet* data, std::string* reason) {
-    return parsedataset(text, true, "data.json", "data", nullptr, data, reason);
+    return parsedataset(text, DataKind::json, "data.json", "data", nullptr, {}, data, reason);
 }
 
 TEST(DataFile, CsvAsSpreadsheetsWriteIt) {
@@ -87,7 +87,7 @@ TEST(DataFile, RowEndsSpacesAndNumbersAsLibcsvAndTheCLocaleHaveThem) {
     EXPECT_EQ(d.percent[2], 0);
 }
 
-TEST(DataFile, TheFirstRowIsAHeaderOnlyWhenItsValueHoldsNoDigit) {
+TEST(DataFile, TheFirstRowIsAHeaderWhenItsValueIsNoNumber) {
     const struct {
         std::string text;
         int slices;
@@ -96,6 +96,15 @@ TEST(DataFile, TheFirstRowIsAHeaderOnlyWhenItsValueHoldsNoDigit) {
         {"Name,Value\na,1\n", 1},
         {"Name,\na,1\n", 1},
         {"Name,\"Value, USD\"\na,1\n", 1},
+        {"Year,2024 total\na,1\n", 1},
+        // A number as spreadsheets write it is data, on the first row too.
+        {"Rent,\"1,200\"\nFood,300\nTravel,250\n", 3},
+        // Years head a sheet's columns when there are two or more of them; one alone
+        // is a value like any other.
+        {"Country,2023,2024\na,1,2\n", 1},
+        {"Country,2024,2023,2022\na,1,2,3\n", 1},
+        {"Country,2023,2023\na,1,2\n", 2},
+        {"Rent,1950\nFood,300\n", 2},
     };
     for (const auto& c : cases) {
         DataSet d;
@@ -144,8 +153,8 @@ TEST(DataFile, TitleOptionWinsOverFileAndName) {
     DataSet d;
     std::string why;
     const std::string title = "Mine";
-    ASSERT_TRUE(parsedataset(R"({"title": "Theirs", "slices": [{"name": "A", "value": 1}]})", true,
-                             "x.json", "x", &title, &d, &why));
+    ASSERT_TRUE(parsedataset(R"({"title": "Theirs", "slices": [{"name": "A", "value": 1}]})",
+                             DataKind::json, "x.json", "x", &title, {}, &d, &why));
     EXPECT_EQ(d.title, "Mine");
 }
 
@@ -229,10 +238,9 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         {true, "{\"slices\": []}", "no slices"},
         {true, "{\"title\": \"\xe2\x82\xac\", \"slices\": [{\"name\": \"a\", \"value\": 1}]}",
          "the title: '\xe2\x82\xac' (U+20AC) is not in the screen font (code page 866)"},
-        // A first row with a digit in its value is data, refused as any other row.
-        {false, "Rent,\"1,200\"\nFood,300\nTravel,250\n",
-         "line 1: the value '1,200' is not a number"},
-        {false, "Year,2024 total\na,1\n", "line 1: the value '2024 total' is not a number"},
+        // A first row whose value is a number is data, refused as any other row.
+        {false, "Rent,-5\nFood,300\n", "line 1: the value '-5' is negative"},
+        {false, "a,1\nb,1\xc2\xa0kg\n", "line 2: the value '1\xc2\xa0kg' is not a number"},
         // The first row past the limit ends the reading: what comes after it is not read.
         {false, rows(13) + "\"never closed\n",
          "line 13: more than 12 slices (the screen has 12 slice colours)"},
@@ -297,7 +305,7 @@ TEST(DataFile, TheFileIsEchoedOnOneSafeLineOfAtMost40Characters) {
         {false, "a,1\nb,\x1b[2J\x1b[31mred\n",
          "line 2: the value '<U+001B>[2J<U+001B>[31mred' is not a number"},
         {false, "a,1\nb,7\xc2\x9b\x7f\n", "line 2: the value '7<U+009B><U+007F>' is not a number"},
-        {false, "a,1\nb," + std::string(100000, 'x'),
+        {false, "a,1\nb," + std::string(4000, 'x'),
          "line 2: the value '" + x40 + "\u2026' is not a number"},
         {false, "a,1\nb,1" + zh39 + "ЖЖ\n",
          "line 2: the value '1" + zh39 + "\u2026' is not a number"},
@@ -329,20 +337,45 @@ TEST(DataFile, FilesByTheirNames) {
     };
     DataSet d;
     std::string why;
-    EXPECT_TRUE(readdataset(write("Sales 2024.CSV", "a,1\n"), nullptr, &d, &why)) << why;
+    EXPECT_TRUE(readdataset(write("Sales 2024.CSV", "a,1\n"), nullptr, {}, &d, &why)) << why;
     EXPECT_EQ(d.title, "Sales 2024");
-    EXPECT_FALSE(readdataset(write("notes.txt", "a,1\n"), nullptr, &d, &why));
-    EXPECT_THAT(why, HasSubstr("notes.txt: not a data file: its name must end in .csv or .json"));
-    EXPECT_FALSE(readdataset((dir / "missing.csv").string(), nullptr, &d, &why));
+    // Delimited text by its name, JSON by its name or, under any other name, its content.
+    EXPECT_TRUE(readdataset(write("notes.txt", "a,1\n"), nullptr, {}, &d, &why)) << why;
+    EXPECT_EQ(d.title, "notes");
+    EXPECT_TRUE(readdataset(write("notes", "a;1\n"), nullptr, {}, &d, &why)) << why;
+    EXPECT_TRUE(
+        readdataset(write("chart.data", "\n {\"slices\": [{\"name\": \"a\", \"value\": 1}]}"),
+                    nullptr, {}, &d, &why))
+        << why;
+    EXPECT_EQ(d.title, "chart");
+    EXPECT_FALSE(readdataset(write("photo.png", "\x89PNG\r\n\x1a\n"), nullptr, {}, &d, &why));
+    EXPECT_THAT(why, HasSubstr("photo.png: line 1: not UTF-8 text (byte 0x89)"));
+    const struct {
+        const char* name;
+        DataKind kind;
+    } kinds[] = {
+        {"a.csv", DataKind::delimited},
+        {"A.TSV", DataKind::delimited},
+        {"a.tab", DataKind::delimited},
+        {"dir.d/a.txt", DataKind::delimited},
+        {"dir.d/budget", DataKind::delimited},
+        {".hidden", DataKind::delimited},
+        {"a.json", DataKind::json},
+        {"a.JSON", DataKind::json},
+        {"a.dat", DataKind::either},
+        {"-", DataKind::either},
+    };
+    for (const auto& k : kinds) EXPECT_EQ(datakindof(k.name), k.kind) << k.name;
+    EXPECT_FALSE(readdataset((dir / "missing.csv").string(), nullptr, {}, &d, &why));
     EXPECT_THAT(why, HasSubstr("missing.csv: cannot read it: No such file or directory"));
     fs::create_directories(dir / "folder.csv");
-    EXPECT_FALSE(readdataset((dir / "folder.csv").string(), nullptr, &d, &why));
+    EXPECT_FALSE(readdataset((dir / "folder.csv").string(), nullptr, {}, &d, &why));
     EXPECT_THAT(why, HasSubstr("folder.csv: cannot read it: Is a directory"));
     // The bound: a file of exactly 1 MB is read, one byte more is refused unread.
     std::string big = "a,1\n";
     big.resize(datafilelimit, ' ');
-    EXPECT_TRUE(readdataset(write("big.csv", big), nullptr, &d, &why)) << why;
-    EXPECT_FALSE(readdataset(write("bigger.csv", big + " "), nullptr, &d, &why));
+    EXPECT_TRUE(readdataset(write("big.csv", big), nullptr, {}, &d, &why)) << why;
+    EXPECT_FALSE(readdataset(write("bigger.csv", big + " "), nullptr, {}, &d, &why));
     EXPECT_THAT(why, HasSubstr("bigger.csv: larger than 1 MB"));
     fs::remove_all(dir);
 }

@@ -1,0 +1,98 @@
+#include "app/csv_dialect.h"
+
+#include <cstddef>
+
+#include "app/number_text.h"
+
+namespace {
+
+constexpr char candidates[] = {'\t', ';', ','};
+constexpr int kinds = sizeof candidates;
+
+// The end of the row that starts at text[at]: the first line end outside quotes, or the
+// text's end.
+std::size_t rowend(std::string_view text, std::size_t at) {
+    bool quoted = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"') quoted = !quoted;
+        if (!quoted && (c == '\n' || c == '\r')) break;
+    }
+    return at;
+}
+
+bool blank(std::string_view row) {
+    return row.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// A field as a number is looked for in it: without the spaces and quotes around it.
+std::string_view unquoted(std::string_view field) {
+    const std::size_t first = field.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    field = field.substr(first, field.find_last_not_of(" \t") - first + 1);
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+        field = field.substr(1, field.size() - 2);
+    return field;
+}
+
+struct Split {
+    std::size_t fields = 1;
+    bool number = false;  // a field after the first is a number
+};
+
+Split split(std::string_view row, char delimiter) {
+    const DecimalMark mark = delimiter == ',' ? DecimalMark::point : DecimalMark::either;
+    Split s;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= row.size(); ++at) {
+        if (at < row.size() && row[at] == '"') quoted = !quoted;
+        if (at < row.size() && (quoted || row[at] != delimiter)) continue;
+        if (start > 0 && !s.number)
+            s.number =
+                readnumber(unquoted(row.substr(start, at - start)), mark).kind != NumberText::none;
+        if (at < row.size()) ++s.fields;
+        start = at + 1;
+    }
+    return s;
+}
+
+}  // namespace
+
+char sniffdelimiter(std::string_view text) {
+    struct Tally {
+        std::size_t fields = 0;  // of the first row; every row's when alike
+        bool alike = true;
+        int splitrows = 0, numberrows = 0;
+    } tally[kinds];
+    int rows = 0;
+    for (std::size_t at = 0; at < text.size() && rows < sniffedrows;) {
+        const std::size_t end = rowend(text, at);
+        const std::string_view row = text.substr(at, end - at);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        if (blank(row)) continue;
+        for (int k = 0; k < kinds; ++k) {
+            const Split s = split(row, candidates[k]);
+            Tally& t = tally[k];
+            if (rows == 0) t.fields = s.fields;
+            t.alike = t.alike && s.fields == t.fields;
+            t.splitrows += s.fields > 1;
+            t.numberrows += s.number;
+        }
+        ++rows;
+    }
+    int best = -1;
+    const auto better = [&](int k) {
+        const Tally& t = tally[k];
+        if (t.splitrows == 0) return false;
+        if (best < 0) return true;
+        const Tally& b = tally[best];
+        const bool alike = t.alike && t.fields > 1, bestalike = b.alike && b.fields > 1;
+        if (alike != bestalike) return alike;
+        if (!alike && t.splitrows != b.splitrows) return t.splitrows > b.splitrows;
+        return t.numberrows > b.numberrows;
+    };
+    for (int k = 0; k < kinds; ++k)
+        if (better(k)) best = k;
+    return best < 0 ? ',' : candidates[best];
+}
