@@ -1,15 +1,56 @@
 // The chart in a web page: the program on the canvas #screen of the page it is started
 // from (index.html beside it). Built twice: piechart presents the built-in data set and
 // reads no arguments; piechart-data (PIECHART_DATA_FILES) takes the data file the page
-// wrote into the instance's own file system as its one argument, piechart FILE, and reads
-// it as the desktop program does. The readers are more than the chart itself, so the page
-// loads them only when it is given a file.
+// wrote into the instance's own file system as its last argument, after the reading
+// options the page's fields give (piechart [--delimiter C] [--decimal MARK] [--encoding
+// NAME] [--column HEADER|N] FILE), and reads it as the desktop program does. The readers
+// are more than the chart itself, so the page loads them only when it is given a file.
 #include "app/program.h"
 #include "platform/kit/kit_state.h"
 #include "platform/web/web_backend.h"
 
 #ifdef PIECHART_DATA_FILES
 #include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/data_reading.h"
+#include "platform/kit/kit.h"
+
+namespace {
+
+// The page's options, argv[1] to argv[count - 1], into reading: false, with a line on
+// stderr, for one the page does not make.
+bool readingoptions(int count, char** argv, DataReading* reading) {
+    if (count % 2 == 0) {
+        std::fprintf(stderr, "piechart: %s: an option without its value\n", argv[count - 1]);
+        return false;
+    }
+    for (int i = 1; i + 1 < count; i += 2) {
+        const std::string option = argv[i], value = argv[i + 1];
+        bool ok = !value.empty();
+        if (option == "--delimiter") {
+            ok = ok && delimiternamed(value, &reading->delimiter);
+        } else if (option == "--decimal") {
+            ok = ok && decimalnamed(value, &reading->decimal);
+        } else if (option == "--encoding") {
+            reading->encoding = value;
+        } else if (option == "--column") {
+            reading->column = value;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "piechart: %s: not an option with a value the page gives\n",
+                         option.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 #endif
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
@@ -26,7 +67,8 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     ProgramSettings settings;
     settings.font = "/8x16.rk";
     DataOptions data;
-    data.file = argv[1];
+    if (!readingoptions(argc - 1, argv, &data.reading)) exitprogram(2);
+    data.file = argv[argc - 1];
     programmain(settings, data);
 #else
     programmain();

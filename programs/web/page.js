@@ -4,10 +4,11 @@
 // data file picked or dropped on the page starts a run of the program that reads data
 // files (createPiechartData, from piechart-data.js, loaded then): the file goes into the
 // new run's own file system, in a folder of its own, and the program gets its name as its
-// argument, so it reads it, titles it and refuses it as the desktop program does. The
-// run on the canvas goes on until the new one takes the canvas over with its first
-// picture; a refused file never does, and its line (the program's stderr) is shown under
-// the chart that goes on.
+// last argument, after the reading options the fields under "Reading options" give
+// (--delimiter, --decimal, --encoding, --column), so it reads it, titles it and refuses
+// it as the desktop program does. The run on the canvas goes on until the new one takes
+// the canvas over with its first picture; a refused file never does, and its line (the
+// program's stderr) is shown under the chart that goes on.
 //
 // The last file given is the one the page answers for: a run asked for before a later
 // one never takes the canvas over, and its line is not shown. A run that ends another way
@@ -25,6 +26,7 @@
   const message = document.getElementById('message');
   const again = document.getElementById('again');
   const picker = document.getElementById('file');
+  const reading = document.getElementById('reading');
   const help = message.textContent.replace(/\s+/g, ' ').trim();
   const piechart = (window.piechart =
     { log: [], status: null, runs: 0, refused: null, pending: 0, start });
@@ -207,7 +209,7 @@
   // A run of the program: a fresh instance on the same canvas. settings adds to the
   // instance's own; settings.file ({name, bytes}) is the data file to give it.
   async function start(settings = {}, ticket = ask()) {
-    const { file, ...rest } = settings;
+    const { file, options = [], ...rest } = settings;
     const run = { ticket, settings, module: null, log: [], errors: [], settled: false, over: false };
     const program = file ? 'piechart-data' : 'piechart';
     let create;
@@ -231,7 +233,7 @@
     create({
       ...rest,
       thisProgram: 'piechart',
-      arguments: file ? [argument] : [],
+      arguments: file ? [...options, argument] : [],
       preRun: [(module) => {
         run.module = module;
         if (!file) return;
@@ -270,9 +272,20 @@
     });
   }
 
+  // The options the page's fields give, each with its value, those left empty left out.
+  function readingoptions() {
+    const options = [];
+    for (const name of ['delimiter', 'decimal', 'encoding', 'column']) {
+      const value = document.getElementById(name).value.trim();
+      if (value !== '') options.push('--' + name, value);
+    }
+    return options;
+  }
+
   // A data file from the picker or a drop: its name as it is (no folder comes with it),
-  // its bytes up to one past the bound. Its ticket is taken now, so the last file given
-  // is the last asked for, however long each takes to read.
+  // its bytes up to one past the bound, and the options as the fields stand. Its ticket is
+  // taken now, so the last file given is the last asked for, however long each takes to
+  // read.
   async function open(chosen) {
     if (!chosen) return;
     const ticket = ask();
@@ -284,7 +297,7 @@
       refused(run, `piechart: ${chosen.name}: cannot read it: ${error.message}`);
       return;
     }
-    start({ file: { name: chosen.name, bytes } }, ticket);
+    start({ file: { name: chosen.name, bytes }, options: readingoptions() }, ticket);
   }
 
   picker.addEventListener('change', () => {
@@ -306,6 +319,7 @@
 
   again.addEventListener('click', () => start(shown ? shown.settings : {}));
   window.addEventListener('resize', fit);
+  reading.addEventListener('toggle', fit);
   fit();
   start();
 })();

@@ -1,10 +1,10 @@
 // What the browser test and the page's measurements share: the headless runner's shots as
 // RGBA, places on the chart, headless Chromium, and reading the page's canvas.
 import { execFileSync } from 'node:child_process';
-import { accessSync, constants, copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync,
+import { accessSync, constants, copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync,
   writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
+import { delimiter, dirname, join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 
 export const width = 640;
@@ -67,7 +67,8 @@ export function readindexedpng(path) {
 
 // Runs piechart-headless on the script in a fresh folder with the font; returns its exit
 // status, its log lines, its stderr and a reader of its shots (by file name, as RGBA).
-// data: a data file ({name, bytes}) put beside it and given with --data.
+// data: a data file ({name, bytes}) put beside it and given with --data, after its
+// reading options (options, e.g. ['--encoding', 'windows-1252']).
 export function runheadless(runner, font, script, data = null) {
   const dir = mkdtempSync(join(tmpdir(), 'piechart-web-'));
   try {
@@ -75,8 +76,11 @@ export function runheadless(runner, font, script, data = null) {
     writeFileSync(join(dir, 'script.txt'), script);
     const args = ['--log', 'events.log'];
     if (data) {
-      writeFileSync(join(dir, data.name), data.bytes);
-      args.push('--data', data.name);
+      // path: the file as the runner is given it, when not its name (./- for a file named -,
+      // a folder of its own for one named as the font).
+      mkdirSync(dirname(join(dir, data.path ?? data.name)), { recursive: true });
+      writeFileSync(join(dir, data.path ?? data.name), data.bytes);
+      args.push(...(data.options ?? []), '--data', data.path ?? data.name);
     }
     let status = 0, errors = '';
     try {

@@ -73,11 +73,20 @@ const badrun = runheadless(runner, font, 'key 27\n', badfile);
 const bigfile = { name: 'big.json',
   bytes: Buffer.from(datafiles[1].bytes.toString().replace('{', '{' + ' '.repeat(1000000))) };
 const bigrun = runheadless(runner, font, 'key 27\n', bigfile);
-// Names the file system of a run has entries of its own under; each is refused as not a
-// data file, as the runner refuses it.
-const fsnames = ['8x16.rk', 'tmp', 'dev'];
-const fsruns = fsnames.map((name) =>
-  runheadless(runner, font, 'key 27\n', { name, bytes: datafiles[0].bytes }));
+// Names the file system of a run has entries of its own under, and "-": each is the file
+// the page was given, charted under its name as the runner charts it (a name without an
+// extension is delimited text, another one is told by its content).
+const fsnames = ['8x16.rk', 'tmp', 'dev', '-'];
+const fsruns = fsnames.map((name) => runheadless(runner, font, 'shot first.png\nkey 27\n',
+  { name, path: { '-': './-', '8x16.rk': 'data/8x16.rk' }[name], bytes: datafiles[0].bytes }));
+
+// The table of files as spreadsheets save them (tests/datasets/sheets), each with its
+// reading options, as the runner charts or refuses it.
+const sheetsdir = join(dirname(fileURLToPath(import.meta.url)), '../datasets/sheets');
+const sheets = JSON.parse(readFileSync(join(sheetsdir, 'cases.json'), 'utf8')).sheets.map((sheet) => {
+  const data = { name: sheet.file, bytes: readFileSync(join(sheetsdir, sheet.file)), options: sheet.options };
+  return { ...sheet, data, run: runheadless(runner, font, 'shot first.png\nkey 27\n', data) };
+});
 
 let browser, page, server, touchruns;
 before(async () => {
@@ -329,6 +338,46 @@ async function goeson(context) {
     .catch(() => assert.fail(`${context}: the chart on the canvas no longer answers the pointer`));
 }
 
+// The fields of the reading options as the options give them, the others emptied.
+async function setreading(options) {
+  const values = { delimiter: '', decimal: '', encoding: '', column: '' };
+  for (let i = 0; i + 1 < options.length; i += 2) values[options[i].slice(2)] = options[i + 1];
+  await page.selectOption('#delimiter', values.delimiter);
+  await page.selectOption('#decimal', values.decimal);
+  await page.fill('#encoding', values.encoding);
+  await page.fill('#column', values.column);
+}
+
+test('every sheet of the table charts as the runner draws it, or is refused with the same line', async () => {
+  await page.click('#reading summary');
+  assert.ok(await page.isVisible('#encoding'), 'the reading options show');
+  try {
+    for (const sheet of sheets) {
+      const context = `${sheet.file} ${sheet.options.join(' ')}`;
+      await setreading(sheet.options);
+      const runs = await page.evaluate(() => window.piechart.runs);
+      await page.evaluate(() => { window.piechart.refused = null; });
+      await drop(sheet.data);
+      await settled();
+      if (sheet.refused) {
+        const line = `piechart: ${sheet.file}: ${sheet.refused}`;
+        assert.equal(sheet.run.errors.trim().replace(/^piechart-headless: /, 'piechart: '), line, `the runner on ${context}`);
+        assert.equal(await page.evaluate(() => window.piechart.refused), line, context);
+        assert.equal(await page.evaluate(() => window.piechart.runs), runs, `${context}: no run took the canvas`);
+      } else {
+        assert.equal(sheet.run.status, 0, `the runner charts ${context}: ${sheet.run.errors}`);
+        await page.waitForFunction((runs) => window.piechart.runs === runs + 1, runs, { timeout: 5000 })
+          .catch(async () => assert.fail(`${context}: no run took the canvas ` +
+            `(${await page.evaluate(() => window.piechart.refused)})`));
+        await canvasshows(sheet.run.shots.get('first.png'), context);
+      }
+    }
+  } finally {
+    await setreading([]);
+    await page.click('#reading summary');
+  }
+});
+
 test('a run that stops before it shows its file is answered with a line naming it; the chart goes on', async () => {
   const stops = (why) => `could not be read (the chart program stopped: ${why})`;
   const cases = [
@@ -411,16 +460,12 @@ test('the last file given wins, however soon after another it comes', async () =
 });
 
 test('a file is named as given, whatever the names of the file system around the program', async () => {
-  const expected = fsruns.map((run, i) => {
-    assert.equal(run.status, 1, `the runner refuses ${fsnames[i]}`);
-    return [fsnames[i], run.errors.trim().replace(/^piechart-headless: /, 'piechart: ')];
-  });
-  // "-" is no data file's name either (to the desktop program it is standard input).
-  expected.push(['-', expected[1][1].replace(/^piechart: tmp: /, 'piechart: -: ')]);
-  for (const [name, line] of expected) {
+  for (const [i, name] of fsnames.entries()) {
+    assert.equal(fsruns[i].status, 0, `the runner charts ${name}`);
+    const runs = await page.evaluate(() => window.piechart.runs);
     await drop({ name, bytes: datafiles[0].bytes });
-    await settled();
-    assert.equal(await page.evaluate(() => window.piechart.refused), line, name);
+    await page.waitForFunction((runs) => window.piechart.runs === runs + 1, runs, { timeout: 5000 });
+    await canvasshows(fsruns[i].shots.get('first.png'), name);
   }
 });
 
