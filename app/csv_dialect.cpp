@@ -96,3 +96,20 @@ char sniffdelimiter(std::string_view text) {
         if (better(k)) best = k;
     return best < 0 ? ',' : candidates[best];
 }
+
+std::size_t firstrowfields(std::string_view text, char delimiter) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = rowend(text, at);
+        const std::string_view row = text.substr(at, end - at);
+        at = end + 1;
+        if (blank(row)) continue;
+        bool quoted = false;
+        std::size_t fields = 1;
+        for (const char c : row) {
+            if (c == '"') quoted = !quoted;
+            fields += !quoted && c == delimiter;
+        }
+        return fields;
+    }
+    return 0;
+}

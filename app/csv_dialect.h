@@ -4,6 +4,7 @@
 // the "Unicode text" of spreadsheets).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // How many rows the delimiter is found from: more than a data file has (12 slices and a
@@ -18,3 +19,7 @@ inline constexpr int sniffedrows = 32;
 // comma); of those alike, the first of tab, semicolon, comma. When none splits every row
 // alike, the one that splits the most rows; a comma when none splits any.
 char sniffdelimiter(std::string_view text);
+
+// The number of fields of the first row of text that is not blank, delimited so: what a
+// reader of the text may make room for at once.
+std::size_t firstrowfields(std::string_view text, char delimiter);

@@ -53,8 +53,11 @@ std::uint8_t shownbits(const NumberText& n, bool first) {
 // chart can have and its heading.
 class Survey final : public CsvTaker {
   public:
-    Survey(DecimalMark mark, const std::string& column, int mostrows)
-        : mark(mark), column(column), mostrows(mostrows) {}
+    // columns: how many the first row likely has, to make room for at once.
+    Survey(DecimalMark mark, const std::string& column, int mostrows, std::size_t columns)
+        : mark(mark), column(column), mostrows(mostrows) {
+        this->columns.reserve(columns);
+    }
 
     void field(std::size_t index, std::string_view text) override {
         if (rows == 0) {
@@ -71,7 +74,6 @@ class Survey final : public CsvTaker {
             width = count;
             firstline = line;
             columns.resize(width);
-            columns.shrink_to_fit();
             for (std::uint8_t& c : columns) c |= allnumbers;
         } else {
             // A cell the row lacks is no number.
@@ -136,6 +138,12 @@ bool alldigits(const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// Whether the first row's numbers are years heading a sheet's columns: two or more, all
+// years, counting up or down.
+bool years(const Survey& s) {
+    return s.onlyyears && s.years >= 2 && s.width >= 3;
+}
+
 bool plan(const Survey& s, const DataReading& reading, char delimiter, Plan* p, TableSink& sink) {
     p->width = s.width;
     p->firstline = s.firstline;
@@ -166,18 +174,27 @@ bool plan(const Survey& s, const DataReading& reading, char delimiter, Plan* p, 
                                           " (the columns: " + columnlist(s) + ")");
         }
     } else if (s.width >= 3) {
-        p->column = 0;
-        for (std::size_t i = 1; i < s.width && p->column == 0; ++i)
-            if ((s.columns[i] & allnumbers) != 0) p->column = i;
-        if (p->column == 0)
+        // A column of numbers from the first row on makes the first row data, unless its
+        // numbers are years heading the columns; else the first row is a heading, and the
+        // values are the first column of numbers under it.
+        const auto firstwith = [&](std::uint8_t bits) {
+            for (std::size_t i = 1; i < s.width; ++i)
+                if ((s.columns[i] & bits) == bits) return i;
+            return std::size_t{0};
+        };
+        const std::size_t fromfirst = firstwith(firstnumber | allnumbers);
+        const std::size_t under = firstwith(allnumbers);
+        if (under == 0)
             return sink.refuse("", "no column of numbers: of " + columnlist(s) +
                                        ", none after the first holds a number in every row");
+        p->header = fromfirst == 0 || years(s);
+        p->column = p->header ? under : fromfirst;
+        decided = true;
     }
     const std::uint8_t bits = p->column < s.columns.size() ? s.columns[p->column] : 0;
     // A first row whose value is no number heads the columns; so does one whose numbers
     // are all years, two or more, as a sheet of yearly columns is headed.
-    if (!decided && s.width >= 2)
-        p->header = (bits & firstnumber) == 0 || (s.onlyyears && s.years >= 2 && s.width >= 3);
+    if (!decided && s.width >= 2) p->header = (bits & firstnumber) == 0 || years(s);
     if (reading.decimal != 0) {
         p->mark = reading.decimal == ',' ? DecimalMark::comma : DecimalMark::point;
     } else if (delimiter == ',') {
@@ -279,7 +296,7 @@ bool readtable(std::string_view text, const DataReading& reading, int mostrows, 
     std::string what;
     Plan p;
     {
-        Survey survey(mark, reading.column, mostrows);
+        Survey survey(mark, reading.column, mostrows, firstrowfields(text, delimiter));
         // A fault of the text ends the survey; the second pass meets it where it is, after
         // the rows before it.
         readrows(text, delimiter, survey, &line, &what);

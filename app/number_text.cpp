@@ -230,6 +230,7 @@ bool readbody(std::string_view body, std::string_view exponent, char decimal, do
 
 NumberText readnumber(std::string_view t, DecimalMark mark) {
     NumberText none;
+    if (t.size() > numbertextlimit) return none;
     std::size_t at = 0;
     skipspaces(t, at);
     bool paren = false, minus = false, signed_ = false, currency = false, percent = false;

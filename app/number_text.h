@@ -27,12 +27,17 @@ struct NumberText {
     DecimalMark shows = DecimalMark::either;
 };
 
+// Text longer than this is no number any sheet writes (and a field no longer than the
+// readers' bound on fields is read without holding more than it).
+inline constexpr std::size_t numbertextlimit = 4096;
+
 // The number text is, the whole of it but for spaces around it, read with the decimal
 // mark given; with DecimalMark::either, with whichever mark reads it. Thousands
 // separators group the whole part by threes from a first group of one to three digits
 // (not a lone 0), one kind of separator throughout, never the decimal mark; a number
 // with them has no exponent. A minus sign (- or −) or parentheses make it negative; inf,
-// infinity and nan are read as strtod reads them. Hexadecimal is no number.
+// infinity and nan are read as strtod reads them. Hexadecimal is no number, nor is text
+// longer than numbertextlimit.
 NumberText readnumber(std::string_view text, DecimalMark mark);
 
 // Whether a field holds exactly a year a sheet heads a column with: four digits from
