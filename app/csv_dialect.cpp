@@ -35,24 +35,39 @@ std::string_view unquoted(std::string_view field) {
     return field;
 }
 
+// How many fields after the first are looked at for a number.
+constexpr std::size_t lookedat = 8;
+
+// What each candidate makes of a row, in one pass over it: its fields, and whether one of
+// the first few after the first is a number (read as the delimiter lets numbers be
+// written).
 struct Split {
-    std::size_t fields = 1;
-    bool number = false;  // a field after the first is a number
+    std::size_t fields[kinds] = {1, 1, 1};
+    bool number[kinds] = {};
 };
 
-Split split(std::string_view row, char delimiter) {
-    const DecimalMark mark = delimiter == ',' ? DecimalMark::point : DecimalMark::either;
+Split split(std::string_view row) {
     Split s;
+    std::size_t start[kinds] = {};
     bool quoted = false;
-    std::size_t start = 0;
     for (std::size_t at = 0; at <= row.size(); ++at) {
-        if (at < row.size() && row[at] == '"') quoted = !quoted;
-        if (at < row.size() && (quoted || row[at] != delimiter)) continue;
-        if (start > 0 && !s.number)
-            s.number =
-                readnumber(unquoted(row.substr(start, at - start)), mark).kind != NumberText::none;
-        if (at < row.size()) ++s.fields;
-        start = at + 1;
+        const char c = at < row.size() ? row[at] : '\0';
+        if (c == '"') quoted = !quoted;
+        // Most bytes are none of the delimiters.
+        if (at < row.size() && c != '\t' && c != ';' && c != ',') continue;
+        for (int k = 0; k < kinds; ++k) {
+            if (at < row.size() && (quoted || c != candidates[k])) continue;
+            const std::size_t index = s.fields[k] - 1;
+            if (index > 0 && index <= lookedat && !s.number[k]) {
+                const DecimalMark mark =
+                    candidates[k] == ',' ? DecimalMark::point : DecimalMark::either;
+                s.number[k] =
+                    readnumber(unquoted(row.substr(start[k], at - start[k])), mark).kind !=
+                    NumberText::none;
+            }
+            if (at < row.size()) ++s.fields[k];
+            start[k] = at + 1;
+        }
     }
     return s;
 }
@@ -71,13 +86,13 @@ char sniffdelimiter(std::string_view text) {
         const std::string_view row = text.substr(at, end - at);
         at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         if (blank(row)) continue;
+        const Split s = split(row);
         for (int k = 0; k < kinds; ++k) {
-            const Split s = split(row, candidates[k]);
             Tally& t = tally[k];
-            if (rows == 0) t.fields = s.fields;
-            t.alike = t.alike && s.fields == t.fields;
-            t.splitrows += s.fields > 1;
-            t.numberrows += s.number;
+            if (rows == 0) t.fields = s.fields[k];
+            t.alike = t.alike && s.fields[k] == t.fields;
+            t.splitrows += s.fields[k] > 1;
+            t.numberrows += s.number[k];
         }
         ++rows;
     }

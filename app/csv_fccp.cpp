@@ -149,7 +149,7 @@ bool splitrows(std::string_view text, CsvTaker& take, int* line, std::string* wh
     std::string window;
     *line = 1;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        const std::size_t end = lineend(text, at);
         if (!splitline<delimiter>(text.substr(at, end - at), rows, window, what)) return false;
         if (!rows.end(*line)) return true;
         at = nextline(text, at);

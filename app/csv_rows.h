@@ -42,11 +42,18 @@ bool fccprows(std::string_view text, char delimiter, CsvTaker& take, int* line, 
 // The delimiters the readers split by.
 inline constexpr std::string_view csvdelimiters = ",;\t|:";
 
+// The offset of the first line end (a carriage return or a line feed) from at, or
+// text.size() when there is none.
+inline std::size_t lineend(std::string_view text, std::size_t at) {
+    while (at < text.size() && text[at] != '\n' && text[at] != '\r') ++at;
+    return at;
+}
+
 // The offset just past the line end that comes first from at, or text.size() when there
 // is none.
 inline std::size_t nextline(std::string_view text, std::size_t at) {
-    const std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) return text.size();
+    const std::size_t end = lineend(text, at);
+    if (end == text.size()) return end;
     return end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
 }
 

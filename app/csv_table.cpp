@@ -126,11 +126,13 @@ struct Plan {
     int firstline = 0;
 };
 
+// The first row's fields as the messages list them: as many as fit in a line's part.
 std::string columnlist(const Survey& s) {
     std::string list;
-    for (std::size_t i = 0; i < s.names.size(); ++i) list += (i == 0 ? "" : ", ") + s.names[i];
-    if (s.width > s.names.size())
-        list += " and " + std::to_string(s.width - s.names.size()) + " more";
+    std::size_t listed = 0;
+    for (; listed < s.names.size() && (listed == 0 || list.size() < 100); ++listed)
+        list += (listed == 0 ? "" : ", ") + s.names[listed];
+    if (s.width > listed) list += " and " + std::to_string(s.width - listed) + " more";
     return list;
 }
 

@@ -26,6 +26,7 @@ bool digit(char c) {
 std::size_t spaceat(std::string_view t, std::size_t at) {
     if (at >= t.size()) return 0;
     if (t[at] == ' ' || t[at] == '\t') return 1;
+    if (t[at] != '\xC2' && t[at] != '\xE2') return 0;
     if (t.compare(at, 2, "\xC2\xA0") == 0) return 2;
     if (t.compare(at, 3, "\xE2\x80\xAF") == 0 || t.compare(at, 3, "\xE2\x80\x89") == 0) return 3;
     return 0;
@@ -139,12 +140,23 @@ constexpr std::string_view currencies[] = {
     "MDL",
 };
 
+// The bytes a currency begins with, so that a digit (most of what is read) is passed over
+// at once.
+struct CurrencyStarts {
+    bool starts[256] = {};
+    CurrencyStarts() {
+        for (const std::string_view c : currencies) starts[static_cast<unsigned char>(c[0])] = true;
+    }
+};
+
 // The longest currency at text[at], its length; 0 when there is none. A code or an
 // abbreviation of letters is not one when a letter follows it (EURO, kroner).
 std::size_t currencyat(std::string_view t, std::size_t at) {
+    static const CurrencyStarts first;
+    if (at >= t.size() || !first.starts[static_cast<unsigned char>(t[at])]) return 0;
     std::size_t best = 0;
     for (const std::string_view c : currencies) {
-        if (c.size() <= best || t.compare(at, c.size(), c) != 0) continue;
+        if (c[0] != t[at] || c.size() <= best || t.compare(at, c.size(), c) != 0) continue;
         const std::size_t after = at + c.size();
         const auto lastbyte = static_cast<unsigned char>(c.back());
         const bool letterends = (lastbyte | 0x20) >= 'a' && (lastbyte | 0x20) <= 'z';
@@ -157,7 +169,7 @@ std::size_t currencyat(std::string_view t, std::size_t at) {
 }
 
 bool wordat(std::string_view t, std::size_t at, std::string_view word) {
-    if (t.size() - at < word.size()) return false;
+    if (t.size() - at < word.size() || (t[at] | 0x20) != word[0]) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
         if ((t[at + i] | 0x20) != word[i]) return false;
     return true;
@@ -269,7 +281,7 @@ NumberText readnumber(std::string_view t, DecimalMark mark) {
             const char c = t[end];
             if (digit(c) || c == '.' || c == ',' || c == '\'') {
                 ++end;
-            } else if (t.compare(end, 3, "\xE2\x80\x99") == 0) {
+            } else if (c == '\xE2' && t.compare(end, 3, "\xE2\x80\x99") == 0) {
                 end += 3;
             } else if (const std::size_t n = spaceat(t, end);
                        n != 0 && end > at && digit(t[end - 1]) && end + n < t.size() &&
@@ -292,7 +304,12 @@ NumberText readnumber(std::string_view t, DecimalMark mark) {
         const std::string_view exp = t.substr(exponent, end - exponent);
         double point = 0, comma = 0;
         const bool bypoint = mark != DecimalMark::comma && readbody(body, exp, '.', &point);
-        const bool bycomma = mark != DecimalMark::point && readbody(body, exp, ',', &comma);
+        // A body without a point or a comma reads alike with either mark.
+        bool marks = false;
+        for (const char c : body) marks = marks || c == '.' || c == ',';
+        const bool bycomma = mark != DecimalMark::point &&
+                             (marks || mark == DecimalMark::comma ? readbody(body, exp, ',', &comma)
+                                                                  : (comma = point, bypoint));
         if (!bypoint && !bycomma) return none;
         read.value = bypoint ? point : comma;
         if (bypoint && bycomma && !(point == comma)) {

@@ -1,5 +1,6 @@
 // The data-file readers and the drawing on arbitrary bytes. The first byte chooses the
-// reader ('j': JSON, anything else CSV); the rest is the file. Besides the sanitizers'
+// reader ('j': JSON, 'o': the next byte gives the reading options and the one after it
+// the kind, anything else delimited text); the rest is the file. Besides the sanitizers'
 // faults, it stops when a refusal is not one safe line (no control character, the file's
 // text in it cut short), when the JSON check and nlohmann/json's parser disagree on a
 // text, when a data set the reader accepts breaks what the reader promises (1 to 12
@@ -67,18 +68,40 @@ bool printable(const char* text, std::size_t length) {
     return true;
 }
 
+// The options an 'o' input's second byte gives: the delimiter (bits 0 to 2), the decimal
+// mark (3 and 4), the encoding (5 and 6), the column (7).
+DataReading readingof(std::uint8_t bits) {
+    DataReading r;
+    r.delimiter = "\0,;\t|:,;"[bits & 7];
+    r.decimal = "\0.,\0"[bits >> 3 & 3];
+    const char* const encodings[] = {"", "windows-1252", "UTF-16LE", "koi8-r"};
+    r.encoding = encodings[bits >> 5 & 3];
+    if ((bits & 0x80) != 0) r.column = "2";
+    return r;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const bool json = data[0] == 'j';
-    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::size_t skip = 1;
+    DataReading reading;
+    DataKind kind = data[0] == 'j' ? DataKind::json : DataKind::delimited;
+    if (data[0] == 'o' && size >= 3) {
+        reading = readingof(data[1]);
+        kind = data[2] == 'j'   ? DataKind::json
+               : data[2] == 'e' ? DataKind::either
+                                : DataKind::delimited;
+        skip = 3;
+    }
+    const bool json = kind == DataKind::json;
+    const std::string bytes(reinterpret_cast<const char*>(data) + skip, size - skip);
     DataSet set;
     std::string reason;
-    if (json) checkjson(bytes);
-    if (!parsedataset(bytes, json, "fuzz", "fuzz", nullptr, &set, &reason)) {
+    if (json && reading.encoding.empty()) checkjson(bytes);
+    if (!parsedataset(bytes, kind, "fuzz", "fuzz", nullptr, reading, &set, &reason)) {
         require(!reason.empty() && safeline(reason), "refused without a safe one-line reason");
         // The place and the words, with the file's text in it cut at 40 characters of at
         // most 8 bytes each (<U+001B>).

@@ -4,7 +4,7 @@
 # its checks; the input that did it is kept in the build folder's artifacts/ (add it to
 # fuzz/corpus/<target> once the fault is fixed).
 #
-#   scripts/fuzz.sh [TARGET...]     psf, font_file, datafile, values (default: the first two)
+#   scripts/fuzz.sh [TARGET...]     psf, font_file, datafile, number, values (default: the first two)
 #
 # FUZZ_SECONDS (default 60) is each target's time; FUZZ_SEED and FUZZ_RUNS, when set, fix
 # libFuzzer's random seed and cap its number of inputs, so that a run tries the same
