@@ -32,7 +32,7 @@ for f in bin/piechart bin/piechart-headless bin/psf2rk libexec/piechart/piechart
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 grep -qx 'Exec=piechart %f' "$prefix/share/applications/piechart.desktop" || fail "menu entry's Exec"
-grep -qx 'MimeType=text/csv;application/json;' "$prefix/share/applications/piechart.desktop" \
+grep -qx 'MimeType=text/csv;text/tab-separated-values;application/json;' "$prefix/share/applications/piechart.desktop" \
   || fail "menu entry's MimeType"
 head -c 8 "$prefix/share/icons/hicolor/128x128/apps/piechart.png" | od -An -tx1 | grep -q '89 50 4e 47' \
   || fail "the icon is not a PNG"
