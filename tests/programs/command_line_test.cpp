@@ -94,14 +94,16 @@ std::vector<Program> programs() {
         {"piechart-headless",
          PIECHART_HEADLESS,
          {"--frames", "--gif", "--log", "--font", "--adapter", "--video-memory", "--no-mouse",
-          "--no-block-memory", "SCRIPT", "--help", "--version", "Exit status"}},
+          "--no-block-memory", "--data", "--delimiter", "--decimal", "--encoding", "--column",
+          "SCRIPT", "--help", "--version", "Exit status"}},
         {"psf2rk", PIECHART_PSF2RK, {"INPUT", "OUTPUT", "--help", "--version", "Exit status"}},
     };
 #ifdef PIECHART_DESKTOP
-    all.push_back({"piechart",
-                   PIECHART_DESKTOP,
-                   {"--font", "--fullscreen", "--scale", "--help", "--version", "Esc", "F11",
-                    "Alt+Enter", "Ctrl+F5", "Exit status"}});
+    all.push_back(
+        {"piechart",
+         PIECHART_DESKTOP,
+         {"--font", "--fullscreen", "--scale", "--delimiter", "--decimal", "--encoding", "--column",
+          "--help", "--version", "Esc", "F11", "Alt+Enter", "Ctrl+F5", "Exit status"}});
 #endif
     return all;
 }
@@ -153,6 +155,14 @@ TEST(CommandLine, UsageErrorsAreOneLineWithTheUsageAndStatusTwo) {
          {{"--video-memory=1", "--video-memory", "2", "script.txt"},
           "--video-memory is given more than once"}},
         {PIECHART_HEADLESS, {{"--adapter", "vga", "script.txt"}, "--adapter"}},
+        {PIECHART_HEADLESS,
+         {{"--delimiter", "x", "script.txt"}, "--delimiter: must be , ; | : or tab"}},
+        {PIECHART_HEADLESS, {{"--delimiter", ";;", "script.txt"}, "--delimiter"}},
+        {PIECHART_HEADLESS, {{"--decimal", ";", "script.txt"}, "--decimal"}},
+        {PIECHART_HEADLESS, {{"--encoding", "", "script.txt"}, "--encoding: must not be empty"}},
+        {PIECHART_HEADLESS, {{"--column=", "script.txt"}, "--column: must not be empty"}},
+        {PIECHART_HEADLESS,
+         {{"--decimal", ",", "--decimal", ".", "script.txt"}, "--decimal is given more than once"}},
         {PIECHART_PSF2RK, {{"in.psf"}, "OUTPUT is required"}},
         {PIECHART_PSF2RK, {{"--bogus", "in", "out"}, "unknown option --bogus"}},
         {PIECHART_PSF2RK, {{"in", "out", "more"}, "unexpected argument more"}},
@@ -162,6 +172,7 @@ TEST(CommandLine, UsageErrorsAreOneLineWithTheUsageAndStatusTwo) {
         {PIECHART_DESKTOP, {{"--scale", "two"}, "--scale"}},
         {PIECHART_DESKTOP, {{"--fullscreen", "--fullscreen"}, "given more than once"}},
         {PIECHART_DESKTOP, {{"--font", ""}, "--font: must not be empty"}},
+        {PIECHART_DESKTOP, {{"--delimiter", "tabs"}, "--delimiter"}},
 #endif
     };
     for (const auto& [program, c] : cases) {
