@@ -302,23 +302,24 @@ int lineat(std::string_view text, std::size_t at) {
 }
 
 std::string likelyencodings(std::string_view bytes) {
-    // Cyrillic words are runs of bytes above 127; the accented letters of Latin scripts
-    // stand mostly alone among ASCII ones. Of the Cyrillic code pages, lower case is
+    // Cyrillic words are letters above 127 all through; in Latin scripts the accented
+    // letters are a few among ASCII ones. Of the Cyrillic code pages, lower case is
     // 0xE0 to 0xFF in windows-1251, 0xC0 to 0xDF in koi8-r, and mostly 0xA0 to 0xAF in
-    // cp866.
-    std::size_t high = 0, runs = 0, low = 0, c0 = 0, e0 = 0;
-    bool afterhigh = false;
+    // cp866. Of the Latin ones, the letters of Central Europe windows-1250 has where
+    // windows-1252 has symbols and letters seldom seen (Š, Œ, £, ¥, ¹, ¿, ...).
+    std::size_t high = 0, ascii = 0, low = 0, c0 = 0, e0 = 0, central = 0;
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        const bool h = b >= 0x80;
-        high += h;
-        runs += h && afterhigh;
-        afterhigh = h;
+        high += b >= 0x80;
+        ascii += (b | 0x20) >= 'a' && (b | 0x20) <= 'z';
         low += b >= 0x80 && b <= 0xAF;
         c0 += b >= 0xC0 && b <= 0xDF;
         e0 += b >= 0xE0;
+        for (const unsigned char letter :
+             {0x8A, 0x8C, 0x8E, 0x8F, 0x9A, 0x9C, 0x9E, 0x9F, 0xA3, 0xA5, 0xAF, 0xB3, 0xB9, 0xBF})
+            central += b == letter;
     }
-    if (runs * 2 < high) return "windows-1252";
+    if (high < ascii) return central * 3 >= high ? "windows-1250 or windows-1252" : "windows-1252";
     if (low > c0 + e0) return "cp866";
     return e0 >= c0 ? "windows-1251 or koi8-r" : "koi8-r or windows-1251";
 }

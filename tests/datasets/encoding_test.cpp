@@ -89,6 +89,32 @@ TEST(Encodings, UnicodeAsIconvDecodesIt) {
     }
 }
 
+// The encodings a refusal suggests, from text as each code page writes it.
+TEST(Encodings, TheLikelyOnesFromTheBytes) {
+    const struct {
+        std::string bytes;
+        const char* likely;
+    } cases[] = {
+        {"Miete;850,50 \x80\nB\xe4"
+         "ckerei;12\nStra\xdf"
+         "e;3\n",
+         "windows-1252"},
+        {"Cat\xe9gorie;Montant\nLoyer;1\xa0"
+         "250,00 \x80\n",
+         "windows-1252"},
+        // Polish as windows-1250 writes it.
+        {"Czynsz;1200\nJedzenie;450\nTransport publiczny;120\n\xa3\xb9"
+         "czno\x9c\xe6;80\n"
+         "Op\xb3"
+         "aty za \xbf\xb3obek;300\n",
+         "windows-1250 or windows-1252"},
+        {"\xc0\xf0\xe5\xed\xe4\xe0;3\n\xd1\xe2\xff\xe7\xfc;1\n", "windows-1251 or koi8-r"},
+        {"\xe1\xd2\xc5\xce\xc4\xc1;3\n\xf3\xd7\xd1\xda\xd8;1\n", "koi8-r or windows-1251"},
+        {"\x80\xe0\xa5\xad\xa4\xa0;3\n\x91\xa2\xef\xa7\xec;1\n", "cp866"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(likelyencodings(c.bytes), c.likely) << c.bytes;
+}
+
 #ifdef PIECHART_ENCODING_TABLES
 
 struct ByteTable {
