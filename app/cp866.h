@@ -17,11 +17,16 @@ std::size_t firstnotutf8(const std::string& text);
 // character. The text is UTF-8 (firstnotutf8 found nothing).
 bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason);
 
+// The C0 and C1 control characters and DEL, which show nothing.
+inline bool iscontrolcharacter(unsigned code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
 // How the messages name a character: "'é' (U+00E9)", or "control character (U+0009)" for
 // one that would show nothing.
 inline std::string characterwords(const std::string& utf8, unsigned code) {
     char number[16];
     std::snprintf(number, sizeof number, "(U+%04X)", code);
-    return code < 0x20 || code == 0x7F ? std::string("control character ") + number
-                                       : "'" + utf8 + "' " + number;
+    return iscontrolcharacter(code) ? std::string("control character ") + number
+                                    : "'" + utf8 + "' " + number;
 }

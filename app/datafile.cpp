@@ -1,5 +1,5 @@
 // Reading the user's data file: CSV split by a CSV library (csv_rows.h), JSON by
-// nlohmann/json, the text in the screen font's code page 866 (cp866.h). Every refusal
+// nlohmann/json, the text laid out on the screen's cells (screen_text.h). Every refusal
 // names the file, the place and the reason; nothing is allocated beyond the bound on the
 // file's size. Nothing here throws: the page's program is built without exceptions.
 #include "app/datafile.h"
@@ -19,6 +19,7 @@
 
 #include "app/cp866.h"
 #include "app/csv_rows.h"
+#include "app/screen_text.h"
 
 namespace {
 
@@ -70,6 +71,18 @@ struct Builder {
     const std::string& file;
     DataSet* data;
     std::string* reason;
+    TextLayout layout;
+
+    // The one warning for characters shown as the replacement glyph: the first, and how
+    // many more there are.
+    int replaced = 0;
+    void noted(const std::string& where, const ScreenText& text) {
+        if (text.replaced == 0) return;
+        if (replaced == 0)
+            data->warning = file + ": " + where + ": " + text.firstreplaced +
+                            "; it is shown as the replacement glyph";
+        replaced += text.replaced;
+    }
 
     bool fail(const std::string& where, const std::string& what) {
         *reason = file + ": " + (where.empty() ? "" : where + ": ") + what;
@@ -84,31 +97,47 @@ struct Builder {
                                    " slices (the screen has 12 slice colours)");
         const std::string bad = badvalue(value);
         if (!bad.empty()) return fail(where, "the value " + shown + " " + bad);
-        std::string cp866, why;
-        if (!tocp866(name, &cp866, &why)) return fail(where, "the name: " + why);
-        if (static_cast<int>(cp866.size()) > namelimit)
-            return fail(where, "the name is " + std::to_string(cp866.size()) +
-                                   " characters; at most " + std::to_string(namelimit) + " fit");
-        std::memcpy(data->inf[data->n], cp866.data(), cp866.size());
+        ScreenText text;
+        std::string why;
+        if (!layout.layout(name, &text, &why)) return fail(where, "the name: " + why);
+        if (text.cells > namelimit)
+            return fail(where, "the name is " + cellwords(text.cells) + "; at most " +
+                                   std::to_string(namelimit) + " fit");
+        noted(where + ": the name", text);
+        std::memcpy(data->inf[data->n], text.bytes.data(), text.bytes.size());
         data->percent[data->n] = value;
         ++data->n;
         return true;
     }
 
-    bool finish(const std::string& title) {
+    // fromname: the title is the file's name, which never refuses the file.
+    bool finish(const std::string& title, bool fromname) {
         if (data->n == 0) return fail("", "no slices");
         double total = 0.0;
         for (int i = 0; i < data->n; ++i) total = data->percent[i] + total;
         if (total == 0) return fail("", "every value is 0; at least one must be above 0");
         if (!std::isfinite(total)) return fail("", "the values add up to more than can be held");
-        std::string cp866, why;
-        if (!tocp866(title, &cp866, &why)) return fail("the title", why);
-        if (static_cast<int>(cp866.size()) > titlelimit)
-            return fail("the title", "it is " + std::to_string(cp866.size()) +
-                                         " characters; the title bar holds at most " +
-                                         std::to_string(titlelimit) + " beside the close box");
-        data->title = cp866;
+        ScreenText text;
+        std::string why;
+        if (fromname) {
+            text = layout.filename(title, titlelimit);
+        } else {
+            if (!layout.layout(title, &text, &why)) return fail("the title", why);
+            if (text.cells > titlelimit)
+                return fail("the title", "it is " + cellwords(text.cells) +
+                                             "; the title bar holds at most " +
+                                             std::to_string(titlelimit) + " beside the close box");
+        }
+        noted("the title", text);
+        if (replaced > 1) data->warning += ", as are " + std::to_string(replaced - 1) + " more";
+        data->title = text.bytes;
+        data->glyphs = layout.glyphs();
         return true;
+    }
+
+    // A text's width on the screen, a wide character counting two.
+    static std::string cellwords(int cells) {
+        return std::to_string(cells) + " characters wide";
     }
 };
 
@@ -139,7 +168,7 @@ bool parsecsv(const std::string& text, Builder& b, const std::string& stem,
         }
         if (!b.add(where, fields[0], value, "'" + trimmed(fields[1]) + "'")) return false;
     }
-    return b.finish(title != nullptr ? *title : stem);
+    return b.finish(title != nullptr ? *title : stem, title == nullptr);
 }
 
 // ---- JSON -----------------------------------------------------------------------------
@@ -196,6 +225,7 @@ bool parsejson(const std::string& text, Builder& b, const std::string& stem,
                 "", "unknown member \"" + key + "\" (a data file has \"title\" and \"slices\")");
     }
     std::string jsontitle = stem;
+    const bool hastitle = title != nullptr || doc.contains("title");
     if (doc.contains("title")) {
         if (!doc["title"].is_string()) return b.fail("title", "not a string");
         jsontitle = doc["title"].get<std::string>();
@@ -220,7 +250,7 @@ bool parsejson(const std::string& text, Builder& b, const std::string& stem,
                    s["value"].dump()))
             return false;
     }
-    return b.finish(title != nullptr ? *title : jsontitle);
+    return b.finish(title != nullptr ? *title : jsontitle, !hastitle);
 }
 
 bool endswith(const std::string& s, const char* tail) {
@@ -245,9 +275,9 @@ std::string filestem(const std::string& path) {
 
 bool parsedataset(const std::string& bytes, bool json, const std::string& name,
                   const std::string& stem, const std::string* title, DataSet* data,
-                  std::string* reason) {
+                  std::string* reason, GlyphFile* glyphs) {
     *data = DataSet{};
-    Builder b{name, data, reason};
+    Builder b{name, data, reason, TextLayout(glyphs)};
     std::string text = bytes;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // a byte-order mark
     const std::size_t bad = firstnotutf8(text);
@@ -262,7 +292,7 @@ bool parsedataset(const std::string& bytes, bool json, const std::string& name,
 }
 
 bool readdataset(const std::string& path, const std::string* title, DataSet* data,
-                 std::string* reason) {
+                 std::string* reason, GlyphFile* glyphs) {
     const bool stdinput = path == "-";
     const std::string name = stdinput ? "standard input" : path;
     const bool json = endswith(path, ".json");
@@ -293,5 +323,5 @@ bool readdataset(const std::string& path, const std::string* title, DataSet* dat
     }
     bytes.resize(got);
     const std::string stem = stdinput ? "" : filestem(path);
-    return parsedataset(bytes, json, name, stem, title, data, reason);
+    return parsedataset(bytes, json, name, stem, title, data, reason, glyphs);
 }

@@ -3,37 +3,44 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/cp866.h"
 #include "app/presentation.h"
+#include "furniture/glyph_file.h"
+#include "platform/kit/cells.h"
 
+// The limits count the screen's cells of 8 pixels, a wide character taking two.
 // The title is drawn in the top band at x = (x1 + w + x2 - 8 L) / 2 = (659 - 8 L) / 2, L
-// characters of 8 pixels; the close box covers columns 3 to 18. 77 characters start at
-// x = 21 and end at 636, inside the screen; 78 would start at 17, over the close box.
+// cells; the close box covers columns 3 to 18. 77 cells start at x = 21 and end at 636,
+// inside the screen; 78 would start at 17, over the close box.
 inline constexpr int titlelimit = 77;
-// A name fills a 50-byte entry with its zero; 49 characters end at x = 25 + 392 - 1 in the
-// information bar, well inside it.
-inline constexpr int namelimit = namebytes - 1;
+// 49 cells end at x = 25 + 392 - 1 in the information bar, well inside it; in code page
+// 866 they fill a 50-byte entry of the original's name table with its zero.
+inline constexpr int namelimit = namecells;
 // A data file is a few lines; anything longer is read no further.
 inline constexpr long datafilelimit = 1L << 20;
 
 struct DataSet {
-    std::string title;  // code page 866
+    std::string title;  // code page 866, or a text for cells
     Name inf[tableentries] = {};
     double percent[tableentries] = {};  // the values, not yet shares
     int n = 0;
+    std::vector<CellGlyph> glyphs;  // those the texts use beyond the font record (glyphset)
+    std::string warning;  // one line, when characters are shown as the replacement glyph
 };
 
 // Reads the data file at path: a name ending in .csv, or "-" for standard input, is read
 // as CSV; one ending in .json as JSON. The title is *title when given, else the JSON's
 // title, else the file's name without folder and extension. Returns false, with one line
 // naming the file and the line (CSV) or element (JSON) and what is wrong, for anything the
-// chart cannot show as given.
+// chart cannot show as given. Characters outside code page 866 are looked up in glyphs
+// (nullptr: none, so each is shown as the replacement glyph).
 bool readdataset(const std::string& path, const std::string* title, DataSet* data,
-                 std::string* reason);
+                 std::string* reason, GlyphFile* glyphs = nullptr);
 
 // The same for the file's bytes already in memory. name is the file as the messages call
 // it; stem is the title to fall back on.
 bool parsedataset(const std::string& bytes, bool json, const std::string& name,
                   const std::string& stem, const std::string* title, DataSet* data,
-                  std::string* reason);
+                  std::string* reason, GlyphFile* glyphs = nullptr);

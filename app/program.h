@@ -7,6 +7,8 @@
 struct ProgramSettings {
     std::string font;        // --font FILE: this screen font instead of looking for 8x16.rk
     std::string datafolder;  // the installed data folder, looked in after the current one
+    // A glyph file, or a folder of them, instead of looking for 8x16.glyphs beside the font.
+    std::string glyphs;
 };
 
 // What the command line says about the data: FILE (empty for the built-in data set) and

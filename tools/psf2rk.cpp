@@ -1,5 +1,6 @@
 // psf2rk INPUT.psf[.gz] OUTPUT.rk: makes the program's font record (8x16.rk) from a Linux
-// console font. On any failure it prints one line on stderr, exits nonzero (2 for a wrong
+// console font; with --glyphs UNIFONT.hex, the glyph file beside it (8x16.glyphs, made in
+// glyph_tool.cpp). On any failure it prints one line on stderr, exits nonzero (2 for a wrong
 // command line, 1 otherwise) and leaves no output file behind: the record is written beside the
 // output under a temporary name and renamed into place only once it is complete. An output
 // that exists and is not a regular file is refused, and a font is read only up to a bound
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/glyph_tool.h"
 #include "tools/psf_file.h"
 #include "tools/psf_font.h"
 
@@ -65,11 +67,17 @@ bool writerecord(const std::string& path, const Font& font, std::string& reason)
 }
 
 constexpr int statususage = 2;
-constexpr char usage[] = "psf2rk INPUT.psf[.gz] OUTPUT.rk";
+constexpr char usage[] = "psf2rk [--glyphs UNIFONT.hex [--blocks]] INPUT.psf[.gz] OUTPUT";
+
+// --glyphs: the glyph file instead of the font record.
+struct GlyphMode {
+    std::string unifont;
+    bool blocks = false;
+};
 
 // INPUT and OUTPUT, or the status to end with at once.
 std::optional<int> parsecommandline(int argc, char** argv, std::string* input,
-                                    std::string* output) {
+                                    std::string* output, GlyphMode* glyphs) {
     CLI::App app(
         "Makes piechart's screen font record (8x16.rk) from an 8 x 16 Linux console\n"
         "font (PSF1 or PSF2, gzip-compressed or not), its glyphs in code page 866\n"
@@ -87,10 +95,19 @@ std::optional<int> parsecommandline(int argc, char** argv, std::string* input,
         ->required()
         ->type_name("")
         ->check(nonempty);
-    app.add_option("OUTPUT", *output, "The font record to write")
+    app.add_option("OUTPUT", *output, "The font record (with --glyphs, the glyph file) to write")
         ->required()
         ->type_name("")
         ->check(nonempty);
+    CLI::Option* hex =
+        app.add_option("--glyphs", glyphs->unifont,
+                       "Write the glyph file (8x16.glyphs) instead: the glyphs outside code\n"
+                       "page 866 from INPUT's Unicode table, then from this Unifont .hex")
+            ->type_name("UNIFONT.hex")
+            ->check(nonempty);
+    app.add_flag("--blocks", glyphs->blocks,
+                 "With --glyphs: OUTPUT is a folder of one glyph file a block, for the page")
+        ->needs(hex);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
@@ -111,7 +128,9 @@ std::optional<int> parsecommandline(int argc, char** argv, std::string* input,
 
 int main(int argc, char** argv) {
     std::string input, output;
-    if (const auto status = parsecommandline(argc, argv, &input, &output)) return *status;
+    GlyphMode glyphs;
+    if (const auto status = parsecommandline(argc, argv, &input, &output, &glyphs)) return *status;
+    if (!glyphs.unifont.empty()) return makeglyphfile(input, glyphs.unifont, output, glyphs.blocks);
     std::vector<std::uint8_t> bytes;
     std::string reason;
     const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/kit/backend.h"
+#include "platform/kit/cells.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 
@@ -102,6 +103,11 @@ struct Machine {
     View view{0, 0, screenwidth - 1, screenheight - 1};
     bool changed = false;
     Font font{};
+    // The glyphs beyond the font record (cells.h), and what draws a text with them; both
+    // null until glyphset, so a program that never calls it never links the drawing.
+    const CellGlyph* glyphs = nullptr;
+    int glyphcount = 0;
+    bool (*drawcells)(int mode, int fcolor, int bcolor, const char* text, int x, int y) = nullptr;
     LineHook linehook = nullptr;
     Backend* backend = nullptr;  // never null once reset has run: the built-in one at least
     Pointer pointer;
@@ -131,6 +137,32 @@ inline std::ptrdiff_t offset(int x, int y) {
 inline bool inview(int x, int y) {
     const View& v = machine.view;
     return x >= v.x1 && x <= v.x2 && y >= v.y1 && y <= v.y2;
+}
+
+// One cell or two of a text for cells (cells.h), from p, which is not its end: a byte
+// of the font record, or a mark with its character (code, 0 when the mark is followed by
+// no well-formed lead byte, which is then left for the next cell).
+struct MarkedCell {
+    const char* end;  // where the next begins
+    int cells;
+    bool marked;
+    char32_t code;
+};
+inline MarkedCell nextcell(const char* p) {
+    if (*p != narrowmark && *p != widemark) return {p + 1, 1, false, 0};
+    MarkedCell cell{p + 1, *p == widemark ? 2 : 1, true, 0};
+    const auto lead = static_cast<unsigned char>(*cell.end);
+    const int length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (lead >= 0xF8 || length == 0) return cell;
+    char32_t code = lead & (0x7Fu >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(cell.end[i]);
+        if ((next & 0xC0) != 0x80) return cell;  // cut short: the zero ends it at the latest
+        code = code << 6 | (next & 0x3Fu);
+    }
+    cell.end += length;
+    cell.code = code;
+    return cell;
 }
 
 // Puts the pointer services back to their state before mouseenter (pointer.cpp).
