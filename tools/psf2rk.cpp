@@ -67,7 +67,9 @@ bool writerecord(const std::string& path, const Font& font, std::string& reason)
 }
 
 constexpr int statususage = 2;
-constexpr char usage[] = "psf2rk [--glyphs UNIFONT.hex [--blocks]] INPUT.psf[.gz] OUTPUT";
+constexpr char usage[] =
+    "psf2rk INPUT.psf[.gz] OUTPUT.rk, or psf2rk --glyphs UNIFONT.hex [--blocks] INPUT.psf[.gz] "
+    "OUTPUT";
 
 // --glyphs: the glyph file instead of the font record.
 struct GlyphMode {

@@ -106,13 +106,118 @@ TEST(DataFile, LimitsFromTheScreen) {
     EXPECT_TRUE(readcsv("a,1\n", &d, &why, &title77)) << why;
     EXPECT_FALSE(readcsv("a,1\n", &d, &why, &title78));
     EXPECT_EQ(why,
-              "data.csv: the title: it is 78 characters; the title bar holds at most 77 "
+              "data.csv: the title: it is 78 characters wide; the title bar holds at most 77 "
               "beside the close box");
     // Cyrillic is one byte a character on the screen.
     std::string cyrillic;
     for (int i = 0; i < 49; ++i) cyrillic += "Ж";
     EXPECT_TRUE(readcsv(cyrillic + ",1\n", &d, &why)) << why;
     EXPECT_TRUE(readcsv(rows(12), &d, &why)) << why;
+}
+
+TEST(DataFile, LimitsCountCellsAWideCharacterTakingTwo) {
+    GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    DataSet d;
+    std::string why;
+    std::string wide24, greek49;
+    for (int i = 0; i < 24; ++i) wide24 += "中";
+    for (int i = 0; i < 49; ++i) greek49 += "α";
+    const std::string title38 = wide24.substr(0, 14 * 3) + wide24;  // 38 wide characters
+    EXPECT_TRUE(parsedataset(wide24 + "x,1\n", false, "data.csv", "data", &title38, &d, &why,
+                             &glyphs))
+        << why;  // 49 cells, and a title of 76
+    EXPECT_TRUE(parsedataset(greek49 + ",1\n", false, "data.csv", "data", nullptr, &d, &why,
+                             &glyphs))
+        << why;  // 49 cells of four bytes each fill the entry
+    EXPECT_EQ(std::strlen(d.inf[0]), 49u * 3u);
+    EXPECT_FALSE(parsedataset(wide24 + "xy,1\n", false, "data.csv", "data", nullptr, &d, &why,
+                              &glyphs));
+    EXPECT_EQ(why, "data.csv: line 1: the name is 50 characters wide; at most 49 fit");
+    const std::string title39 = title38 + "中";
+    EXPECT_FALSE(
+        parsedataset("a,1\n", false, "data.csv", "data", &title39, &d, &why, &glyphs));
+    EXPECT_EQ(why,
+              "data.csv: the title: it is 78 characters wide; the title bar holds at most 77 "
+              "beside the close box");
+}
+
+// The text of a data set with letters beyond code page 866: each character in the cells
+// its glyph takes, marked for the kit (platform/kit/cells.h), with its glyph handed on.
+TEST(DataFile, LettersOfEveryLanguageTheScreenCanShow) {
+    GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    DataSet d;
+    std::string why;
+    const std::string csv =
+        "Café,1\nüßäŁżΕα,1\n€£½×,1\n中文,1\nCafe\xcc\x81,1\nКуба,1\n";
+    ASSERT_TRUE(parsedataset(csv, false, "data.csv", "data", nullptr, &d, &why, &glyphs)) << why;
+    ASSERT_EQ(d.n, 6);
+    EXPECT_STREQ(d.inf[0], "Caf\x01\xc3\xa9");
+    EXPECT_STREQ(d.inf[1],
+                 "\x01\xc3\xbc\x01\xc3\x9f\x01\xc3\xa4\x01\xc5\x81\x01\xc5\xbc\x01\xce"
+                 "\x95\x01\xce\xb1");
+    EXPECT_STREQ(d.inf[2], "\x01\xe2\x82\xac\x01\xc2\xa3\x01\xc2\xbd\x01\xc3\x97");
+    EXPECT_STREQ(d.inf[3], "\x02\xe4\xb8\xad\x02\xe6\x96\x87");  // two cells each
+    EXPECT_STREQ(d.inf[4], d.inf[0]) << "e and a combining acute are é (NFC)";
+    EXPECT_STREQ(d.inf[5], "\x8a\xe3\xa1\xa0") << "code page 866 as it always was";
+    EXPECT_EQ(d.warning, "");
+    std::vector<char32_t> codes;
+    for (const CellGlyph& g : d.glyphs) codes.push_back(g.code);
+    EXPECT_THAT(codes, ElementsAre(0xA3, 0xBD, 0xD7, 0xDF, 0xE4, 0xE9, 0xFC, 0x141, 0x17C, 0x395,
+                                   0x3B1, 0x20AC, 0x4E2D, 0x6587));
+    EXPECT_EQ(d.glyphs[12].cells, 2);
+    EXPECT_EQ(d.title, "data");
+}
+
+TEST(DataFile, ACharacterNeitherFontHasIsShownAsTheReplacementWithOneWarning) {
+    GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    DataSet d;
+    std::string why;
+    ASSERT_TRUE(parsedataset("a,1\n\xf0\x9f\x98\x80 smile,1\nb\xf0\x9f\x8d\x8e,1\n", false,
+                             "data.csv", "data", nullptr, &d, &why, &glyphs))
+        << why;
+    EXPECT_STREQ(d.inf[1], "\x01\xef\xbf\xbd smile");  // U+FFFD, Unifont's, in one cell
+    EXPECT_EQ(d.warning,
+              "data.csv: line 2: the name: '\xf0\x9f\x98\x80' (U+1F600) is in neither screen "
+              "font; it is shown as the replacement glyph, as are 1 more");
+    ASSERT_EQ(d.glyphs.size(), 1u);
+    EXPECT_EQ(d.glyphs[0].code, 0xFFFDu);
+    // Without a glyph file every character outside code page 866 is one.
+    ASSERT_TRUE(parsedataset("Café,1\n", false, "data.csv", "data", nullptr, &d, &why)) << why;
+    EXPECT_STREQ(d.inf[0], "Caf\x01\xef\xbf\xbd");
+    EXPECT_EQ(d.warning,
+              "data.csv: line 1: the name: '\xc3\xa9' (U+00E9) is not in the screen font, and no "
+              "glyph file was found; it is shown as the replacement glyph");
+}
+
+TEST(DataFile, ATitleFromTheFilesNameIsNeverRefusedButShortened) {
+    GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    DataSet d;
+    std::string why;
+    auto fromname = [&](const std::string& stem) {
+        EXPECT_TRUE(parsedataset("a,1\n", false, stem + ".csv", stem, nullptr, &d, &why, &glyphs))
+            << why;
+        return d.title;
+    };
+    EXPECT_EQ(fromname(std::string(77, 'n')), std::string(77, 'n'));
+    EXPECT_EQ(fromname(std::string(78, 'n')), std::string(76, 'n') + "\x01\xe2\x80\xa6");
+    std::string wide;
+    for (int i = 0; i < 40; ++i) wide += "中";
+    const std::string cut = fromname(wide);  // 38 wide characters and the ellipsis: 77 cells
+    EXPECT_EQ(cut, [] {
+        std::string s;
+        for (int i = 0; i < 38; ++i) s += "\x02\xe4\xb8\xad";
+        return s + "\x01\xe2\x80\xa6";
+    }());
+    EXPECT_EQ(d.warning, "");
+    // What a text could not hold is shown as the replacement glyph, with the warning.
+    EXPECT_EQ(fromname("a\tb\xff\xd7\xa9"),
+              "a\x01\xef\xbf\xbd" "b\x01\xef\xbf\xbd\x01\xef\xbf\xbd");
+    EXPECT_EQ(d.warning,
+              "a\tb\xff\xd7\xa9.csv: the title: control character (U+0009) cannot be shown; it is "
+              "shown as the replacement glyph, as are 2 more");
+    // A title of the file's own or the user's is refused as before.
+    const std::string mine(78, 't');
+    EXPECT_FALSE(parsedataset("a,1\n", false, "x.csv", "x", &mine, &d, &why, &glyphs));
 }
 
 struct Bad {
@@ -151,10 +256,16 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         {false, "Name,Value\n\n", "no slices"},
         {false, "a,0\nb,0\n", "every value is 0; at least one must be above 0"},
         {false, "a,1e308\nb,1e308\n", "the values add up to more than can be held"},
-        {false, "caf\xc3\xa9,1\n",
-         "line 1: the name: '\xc3\xa9' (U+00E9) is not in the screen font (code page 866)"},
+        {false, "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d,1\n",
+         "line 1: the name: '\xd7\xa9' (U+05E9) is a letter of a right-to-left script, which "
+         "the screen, drawing left to right, would show in the wrong order"},
+        {false, "ok,1\nرقم,1\n", "line 2: the name: '\xd8\xb1' (U+0631) is a letter of a "
+                                   "right-to-left script"},
         {false, "a\tb,1\n", "line 1: the name: control character (U+0009) cannot be shown"},
-        {false, std::string(50, 'n') + ",1\n", "line 1: the name is 50 characters; at most 49 fit"},
+        {false, "\xc3\xa9\x7f,1\n", "line 1: the name: control character (U+007F) cannot be shown"},
+        {false, "a\xc2\x85,1\n", "line 1: the name: control character (U+0085) cannot be shown"},
+        {false, std::string(50, 'n') + ",1\n",
+         "line 1: the name is 50 characters wide; at most 49 fit"},
         {false, rows(13), "line 13: more than 12 slices (the screen has 12 slice colours)"},
         {true, "{\"slices\": [", "line 1, column 13: malformed JSON"},
         {true, "[1, 2]", "not a JSON object {\"slices\": [...]}"},
@@ -173,13 +284,17 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         {true, "{\"slices\": [{\"name\": \"a\", \"value\": 1, \"colour\": 3}]}",
          "slices[0]: unknown member \"colour\" (a slice has \"name\" and \"value\")"},
         {true, "{\"slices\": []}", "no slices"},
-        {true, "{\"title\": \"\xe2\x82\xac\", \"slices\": [{\"name\": \"a\", \"value\": 1}]}",
-         "the title: '\xe2\x82\xac' (U+20AC) is not in the screen font (code page 866)"},
+        {true, "{\"title\": \"\xd7\x90\", \"slices\": [{\"name\": \"a\", \"value\": 1}]}",
+         "the title: '\xd7\x90' (U+05D0) is a letter of a right-to-left script"},
+        {true, "{\"title\": \"a\\u0007\", \"slices\": [{\"name\": \"a\", \"value\": 1}]}",
+         "the title: control character (U+0007) cannot be shown"},
     };
     for (const Bad& c : cases) {
         DataSet d;
         std::string why;
-        const bool ok = c.json ? readjson(c.text, &d, &why) : readcsv(c.text, &d, &why);
+        GlyphFile glyphs({PIECHART_GLYPH_FILE});
+        const bool ok = parsedataset(c.text, c.json, c.json ? "data.json" : "data.csv", "data",
+                                     nullptr, &d, &why, &glyphs);
         EXPECT_FALSE(ok) << c.text;
         const std::string want = (c.json ? "data.json: " : "data.csv: ") + c.message;
         EXPECT_EQ(why.substr(0, want.size()), want) << c.text;

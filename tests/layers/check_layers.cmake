@@ -3,7 +3,7 @@
 #
 # The layers, top to bottom, and what each folder may include besides itself:
 #   programs/            app/, render/, furniture/, platform/ (any backend)
-#   tools/               platform/kit/
+#   tools/               furniture/ (the formats of the files it makes), platform/kit/
 #   app/                 render/, furniture/, platform/kit/
 #   render/, furniture/  each other, platform/kit/
 #   platform/kit/        nothing
@@ -53,6 +53,10 @@ function(may_include from to out)
     set(ok TRUE)
   elseif(from STREQUAL "programs")
     if(to MATCHES "^(app|render|furniture|platform/.*)$")
+      set(ok TRUE)
+    endif()
+  elseif(from STREQUAL "tools")
+    if(to STREQUAL "furniture")
       set(ok TRUE)
     endif()
   elseif(from STREQUAL "app")
