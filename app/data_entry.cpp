@@ -48,15 +48,14 @@ void programmain(const ProgramSettings& settings, const DataOptions& options) {
         if (ok && title.cells > titlelimit) {
             ok = false;
             reason = "the title: it is " + std::to_string(title.cells) +
-                     " characters wide; the title bar holds at most " +
-                     std::to_string(titlelimit) + " beside the close box";
+                     " characters wide; the title bar holds at most " + std::to_string(titlelimit) +
+                     " beside the close box";
         }
         if (ok && title.replaced > 0)
-            data.warning = "the title: " + title.firstreplaced +
-                           "; it is shown as the replacement glyph" +
-                           (title.replaced > 1
-                                ? ", as are " + std::to_string(title.replaced - 1) + " more"
-                                : "");
+            data.warning =
+                "the title: " + title.firstreplaced + "; it is shown as the replacement glyph" +
+                (title.replaced > 1 ? ", as are " + std::to_string(title.replaced - 1) + " more"
+                                    : "");
         data.title = title.bytes;
         data.glyphs = layout.glyphs();
     } else {

@@ -136,9 +136,7 @@ struct Builder {
     }
 
     // A text's width on the screen, a wide character counting two.
-    static std::string cellwords(int cells) {
-        return std::to_string(cells) + " characters wide";
-    }
+    static std::string cellwords(int cells) { return std::to_string(cells) + " characters wide"; }
 };
 
 // ---- CSV ------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ struct DataSet {
     double percent[tableentries] = {};  // the values, not yet shares
     int n = 0;
     std::vector<CellGlyph> glyphs;  // those the texts use beyond the font record (glyphset)
-    std::string warning;  // one line, when characters are shown as the replacement glyph
+    std::string warning;            // one line, when characters are shown as the replacement glyph
 };
 
 // Reads the data file at path: a name ending in .csv, or "-" for standard input, is read

@@ -90,10 +90,10 @@ bool TextLayout::place(const std::string& utf8, char32_t code, bool lenient, Scr
         const int cells = kind == glyphformat::wide ? 2 : 1;
         pieces->push_back({mark(cells, utf8), cells});
     } else {
-        pieces->push_back(replacement(text, characterwords(utf8, code) +
-                                                (hasglyphfile() ? " is in neither screen font"
-                                                                : " is not in the screen font, "
-                                                                  "and no glyph file was found")));
+        pieces->push_back(replacement(
+            text, characterwords(utf8, code) + (hasglyphfile() ? " is in neither screen font"
+                                                               : " is not in the screen font, "
+                                                                 "and no glyph file was found")));
     }
     return true;
 }
@@ -145,8 +145,8 @@ ScreenText TextLayout::filename(const std::string& name, int limit) {
     if (cells > limit) {
         Kind kind = glyphformat::none;
         if (!glyph(ellipsiscode, &kind, &unused)) kind = glyphformat::none;
-        const Piece ellipsis = kind == glyphformat::narrow ? Piece{mark(1, ellipsisutf8), 1}
-                                                           : Piece{"...", 3};
+        const Piece ellipsis =
+            kind == glyphformat::narrow ? Piece{mark(1, ellipsisutf8), 1} : Piece{"...", 3};
         while (!pieces.empty() && cells + ellipsis.cells > limit) {
             cells -= pieces.back().cells;
             pieces.pop_back();

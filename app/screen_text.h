@@ -23,12 +23,13 @@ std::string tonfc(const std::string& utf8);
 struct ScreenText {
     std::string bytes;  // as drwstring draws it
     int cells = 0;
-    int replaced = 0;           // characters shown as the replacement glyph
-    std::string firstreplaced;  // why the first of them is: "'😀' (U+1F600) is in neither screen font"
+    int replaced = 0;  // characters shown as the replacement glyph
+    std::string
+        firstreplaced;  // why the first of them is: "'😀' (U+1F600) is in neither screen font"
 };
 
 class TextLayout {
-public:
+  public:
     // glyphs: where the characters outside code page 866 are looked up; nullptr for none,
     // so that each is shown as the replacement glyph.
     explicit TextLayout(GlyphFile* glyphs) : glyphs_(glyphs) {}
@@ -49,7 +50,7 @@ public:
     // Whether the glyph file was there to look characters up in.
     bool hasglyphfile() const { return glyphs_ != nullptr && glyphs_->found(); }
 
-private:
+  private:
     struct Piece {
         std::string bytes;
         int cells;

@@ -44,8 +44,8 @@ bool readat(const std::string& path, std::uint64_t offset, std::size_t size,
     into->assign(static_cast<std::size_t>(std::min<std::uint64_t>(size, *filesize)), 0);
     std::size_t got = 0;
     while (got < into->size()) {
-        const ssize_t n = ::pread(fd, into->data() + got, into->size() - got,
-                                  static_cast<off_t>(offset + got));
+        const ssize_t n =
+            ::pread(fd, into->data() + got, into->size() - got, static_cast<off_t>(offset + got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);

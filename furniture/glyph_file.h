@@ -22,7 +22,7 @@ std::vector<std::string> glyphplaces(const std::string& chosen, const std::strin
                                      const std::string& datafolder);
 
 class GlyphFile {
-public:
+  public:
     explicit GlyphFile(std::vector<std::string> places = {});
 
     // What code is to the screen, with its glyph (cells and rows) when it has one. The
@@ -36,7 +36,7 @@ public:
     // The places it was looked for in, for a message that it is missing.
     std::string lookedin() const;
 
-private:
+  private:
     struct Block {
         std::uint8_t kinds[glyphformat::blockcodes];
         std::uint32_t at[glyphformat::blockcodes];  // each glyph's offset in bitmaps

@@ -107,13 +107,12 @@ std::string blockname(unsigned block) {
 // The output, written beside its place under a temporary name and renamed into place once
 // complete. A file replaces only a regular file; a folder of blocks only an empty folder or
 // such a folder (one with blocks.json); a link, a device or anything else there is refused.
-bool writeoutput(const std::string& output, const Blocks& blocks, bool split,
-                 std::string* reason) {
+bool writeoutput(const std::string& output, const Blocks& blocks, bool split, std::string* reason) {
     std::error_code failed;
     const fs::file_status there = fs::symlink_status(output, failed);
     const bool blocksfolder =
-        fs::is_directory(there) && (fs::is_empty(output, failed) ||
-                                    fs::exists(fs::path(output) / "blocks.json", failed));
+        fs::is_directory(there) &&
+        (fs::is_empty(output, failed) || fs::exists(fs::path(output) / "blocks.json", failed));
     if (fs::exists(there) && !(split ? blocksfolder : fs::is_regular_file(there))) {
         *reason = output + (split ? ": not a folder of glyph blocks" : ": not a regular file");
         return false;
@@ -228,13 +227,14 @@ std::vector<std::uint8_t> glyphfilebytes(const Blocks& blocks) {
     return out;
 }
 
-int makeglyphfile(const std::string& psfpath, const std::string& hexpath,
-                  const std::string& output, bool split) {
+int makeglyphfile(const std::string& psfpath, const std::string& hexpath, const std::string& output,
+                  bool split) {
     std::vector<std::uint8_t> psf;
     std::string reason;
     const int fd = ::open(psfpath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        std::fprintf(stderr, "psf2rk: %s: cannot open: %s\n", psfpath.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "psf2rk: %s: cannot open: %s\n", psfpath.c_str(),
+                     std::strerror(errno));
         return 1;
     }
     if (!readpsffile(fd, psf, reason)) {

@@ -29,12 +29,13 @@ std::map<unsigned, std::vector<std::uint8_t>> makeglyphblocks(const PsfUnicode& 
                                                               const HexGlyphs& unifont);
 
 // The glyph file that holds these blocks.
-std::vector<std::uint8_t> glyphfilebytes(const std::map<unsigned, std::vector<std::uint8_t>>& blocks);
+std::vector<std::uint8_t> glyphfilebytes(
+    const std::map<unsigned, std::vector<std::uint8_t>>& blocks);
 
 // psf2rk --glyphs: reads the console font at psfpath and unifont.hex at hexpath and writes
 // the glyph file at output, or with split a folder of one glyph file a block (XXXX.glyphs,
 // the block number in hex) and blocks.json, the list of their numbers, for the web page.
 // Nothing is left at output unless all of it is written. The exit status, with one line
 // on stderr when it is not 0.
-int makeglyphfile(const std::string& psfpath, const std::string& hexpath,
-                  const std::string& output, bool split);
+int makeglyphfile(const std::string& psfpath, const std::string& hexpath, const std::string& output,
+                  bool split);

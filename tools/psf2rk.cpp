@@ -78,8 +78,8 @@ struct GlyphMode {
 };
 
 // INPUT and OUTPUT, or the status to end with at once.
-std::optional<int> parsecommandline(int argc, char** argv, std::string* input,
-                                    std::string* output, GlyphMode* glyphs) {
+std::optional<int> parsecommandline(int argc, char** argv, std::string* input, std::string* output,
+                                    GlyphMode* glyphs) {
     CLI::App app(
         "Makes piechart's screen font record (8x16.rk) from an 8 x 16 Linux console\n"
         "font (PSF1 or PSF2, gzip-compressed or not), its glyphs in code page 866\n"

@@ -290,8 +290,9 @@ PsfUnicode psfunicode(Bytes bytes) {
     if (layout.hastable) {
         const Named named = [&](char32_t u, std::size_t glyph) {
             const auto [at, first] = result.glyphs.try_emplace(u);
-            if (first) std::memcpy(at->second.data(), &bytes[layout.glyphdata + glyph * glyphbytes],
-                                   glyphbytes);
+            if (first)
+                std::memcpy(at->second.data(), &bytes[layout.glyphdata + glyph * glyphbytes],
+                            glyphbytes);
         };
         if (!(psf1 ? readpsf1table : readpsf2table)(bytes, layout, named, result.reason))
             return result;

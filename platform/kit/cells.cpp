@@ -20,9 +20,10 @@ CellGlyph boxglyph(char32_t code, int cells) {
 }
 
 const CellGlyph* lookup(char32_t code) {
-    const CellGlyph* end = machine.glyphs + machine.glyphcount;
-    const CellGlyph* found = std::lower_bound(
-        machine.glyphs, end, code, [](const CellGlyph& g, char32_t c) { return g.code < c; });
+    const CellGlyph* end = machine.cells->glyphs + machine.cells->count;
+    const CellGlyph* found =
+        std::lower_bound(machine.cells->glyphs, end, code,
+                         [](const CellGlyph& g, char32_t c) { return g.code < c; });
     return found != end && found->code == code ? found : nullptr;
 }
 
@@ -89,11 +90,21 @@ bool drawcells(int mode, int fcolor, int bcolor, const char* text, int x, int y)
     return true;
 }
 
+int countcells(const char* text) {
+    int cells = 0;
+    for (const char* p = text; *p != '\0';) {
+        const MarkedCell cell = nextcell(p);
+        cells += cell.cells;
+        p = cell.end;
+    }
+    return cells;
+}
+
+Cells table;  // what glyphset last set, while machine.cells points here
+
 }  // namespace
 
 void glyphset(const CellGlyph* glyphs, int count) {
-    const bool none = glyphs == nullptr || count <= 0;
-    machine.glyphs = none ? nullptr : glyphs;
-    machine.glyphcount = none ? 0 : count;
-    machine.drawcells = none ? nullptr : drawcells;
+    table = {glyphs, count, drawcells, countcells};
+    machine.cells = glyphs == nullptr || count <= 0 ? nullptr : &table;
 }

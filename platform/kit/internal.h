@@ -91,6 +91,16 @@ struct Region {
     Piece pieces[maxregionpieces];
 };
 
+// ---- Glyphs beyond the font record (cells.cpp) ------------------------------------------
+
+struct Cells {
+    const CellGlyph* glyphs;
+    int count;
+    // Draws a text as drwstring does, when it has a mark (else false: drwstring's own path).
+    bool (*draw)(int mode, int fcolor, int bcolor, const char* text, int x, int y);
+    int (*measure)(const char* text);  // textcells
+};
+
 // ---- The machine ------------------------------------------------------------------------
 
 // Everything the kit remembers between calls, in one object that reset puts back as a
@@ -103,11 +113,9 @@ struct Machine {
     View view{0, 0, screenwidth - 1, screenheight - 1};
     bool changed = false;
     Font font{};
-    // The glyphs beyond the font record (cells.h), and what draws a text with them; both
-    // null until glyphset, so a program that never calls it never links the drawing.
-    const CellGlyph* glyphs = nullptr;
-    int glyphcount = 0;
-    bool (*drawcells)(int mode, int fcolor, int bcolor, const char* text, int x, int y) = nullptr;
+    // The glyphs beyond the font record (cells.h) with what draws and measures a text with
+    // them; null until glyphset, so a program that never calls it never links them.
+    const Cells* cells = nullptr;
     LineHook linehook = nullptr;
     Backend* backend = nullptr;  // never null once reset has run: the built-in one at least
     Pointer pointer;

@@ -31,9 +31,7 @@ void reset(Backend* b) {
     machine.view = {0, 0, screenwidth - 1, screenheight - 1};
     machine.changed = false;
     machine.font = Font{};
-    machine.glyphs = nullptr;
-    machine.glyphcount = 0;
-    machine.drawcells = nullptr;
+    machine.cells = nullptr;
     machine.linehook = nullptr;
     machine.widefill = true;
     machine.keptfills = true;

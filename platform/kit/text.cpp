@@ -27,20 +27,13 @@ void paintcell(const std::uint8_t* glyph, std::uint8_t fg, std::uint8_t bg, long
 }  // namespace
 
 int textcells(const char* text) {
-    if (machine.drawcells == nullptr) return static_cast<int>(std::strlen(text));
-    int cells = 0;
-    for (const char* p = text; *p != '\0';) {
-        const MarkedCell cell = nextcell(p);
-        cells += cell.cells;
-        p = cell.end;
-    }
-    return cells;
+    if (machine.cells == nullptr) return static_cast<int>(std::strlen(text));
+    return machine.cells->measure(text);
 }
 
 void drwstring(int mode, int fcolor, int bcolor, const char* text, int x, int y) {
     // A text with glyphs beyond the font record; any other goes on as it always has.
-    if (machine.drawcells != nullptr && machine.drawcells(mode, fcolor, bcolor, text, x, y))
-        return;
+    if (machine.cells != nullptr && machine.cells->draw(mode, fcolor, bcolor, text, x, y)) return;
     const int w = machine.font.width, h = machine.font.height;
     if (mode != 1 || w < 1 || w > 8 || h < 1 || h > 16) return;  // no cell to draw
     const long long count = std::min<long long>(std::strlen(text), 1024 / w);

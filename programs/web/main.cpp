@@ -25,6 +25,8 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     static_cast<void>(chdir("/file"));
     ProgramSettings settings;
     settings.font = "/8x16.rk";
+    // The glyph blocks the page fetched for the file's text.
+    settings.glyphs = "/glyphs";
     DataOptions data;
     data.file = argv[1];
     programmain(settings, data);

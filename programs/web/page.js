@@ -9,6 +9,11 @@
 // picture; a refused file never does, and its line (the program's stderr) is shown under
 // the chart that goes on.
 //
+// Letters beyond code page 866 (the font record's) are drawn with the glyph file's glyphs,
+// which the page has as one file a block of 256 code points in glyphs/: before a run for
+// a file, the page fetches the blocks of the characters its text and name have that code
+// page 866 lacks, and puts them in the run's own file system, where the program looks.
+//
 // The last file given is the one the page answers for: a run asked for before a later
 // one never takes the canvas over, and its line is not shown. A run that ends another way
 // than the program's own (it aborted, ran out of memory, trapped, threw what nothing
@@ -33,6 +38,11 @@
   // Where the data program finds the file (main.cpp): a folder of its own, so that no name
   // meets the file system's own entries (/tmp, /dev, the font at /8x16.rk).
   const datafolder = '/file';
+  // Where the data program finds the glyph blocks (main.cpp).
+  const glyphfolder = '/glyphs';
+  // The characters the font record holds, which need no block.
+  const cp866 = new Set(new TextDecoder('ibm866').decode(Uint8Array.from({ length: 256 }, (_, i) => i)));
+  let blocklist = null;  // the blocks glyphs/ has: a promise of their numbers
   let shown = null;  // the run on the canvas
   let latest = 0;    // the ticket of the run asked for last, whose outcome the page shows
 
@@ -204,6 +214,59 @@
     return dataprogram;
   }
 
+  // The characters of a data file's texts: all of its UTF-8 and its name, as they are and
+  // in NFC, as the program reads them; a JSON file's strings with their escapes undone.
+  function characters(file) {
+    let text = '';
+    try {
+      text = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(file.bytes);
+    } catch {
+      // Not UTF-8: the program refuses it, and only its name can need a glyph.
+    }
+    const texts = [text, file.name];
+    if (/\.json$/i.test(file.name)) {
+      const strings = (value) => {
+        if (typeof value === 'string') texts.push(value);
+        else if (value && typeof value === 'object') {
+          for (const [key, inner] of Object.entries(value)) {
+            texts.push(key);
+            strings(inner);
+          }
+        }
+      };
+      try {
+        strings(JSON.parse(text));
+      } catch {
+        // Not JSON: the program says so.
+      }
+    }
+    const all = new Set();
+    for (const t of texts) for (const c of t + t.normalize('NFC')) all.add(c);
+    return all;
+  }
+
+  // The glyph blocks a data file's run needs, fetched: those of its characters outside code
+  // page 866, with the blocks of the replacement glyph (U+FFFD) and of the ellipsis that
+  // shortens a long file name (U+2026) once any is needed. [{name, bytes}].
+  async function glyphblocks(file) {
+    const wanted = new Set();
+    for (const c of characters(file)) if (!cp866.has(c)) wanted.add(c.codePointAt(0) >> 8);
+    if (wanted.size === 0) return [];
+    wanted.add(0xFFFD >> 8).add(0x2026 >> 8);
+    blocklist ??= fetch('glyphs/blocks.json').then((r) => (r.ok ? r.json() : []), () => []);
+    const present = new Set(await blocklist);
+    const blocks = await Promise.all([...wanted].filter((b) => present.has(b)).map(async (b) => {
+      const name = b.toString(16).padStart(4, '0') + '.glyphs';
+      try {
+        const response = await fetch('glyphs/' + name);
+        return response.ok ? { name, bytes: new Uint8Array(await response.arrayBuffer()) } : null;
+      } catch {
+        return null;  // a block that does not come shows its characters as the replacement
+      }
+    }));
+    return blocks.filter((b) => b);
+  }
+
   // A run of the program: a fresh instance on the same canvas. settings adds to the
   // instance's own; settings.file ({name, bytes}) is the data file to give it.
   async function start(settings = {}, ticket = ask()) {
@@ -211,8 +274,11 @@
     const run = { ticket, settings, module: null, log: [], errors: [], settled: false, over: false };
     const program = file ? 'piechart-data' : 'piechart';
     let create;
+    let glyphs = [];
     try {
-      create = file ? await loaddataprogram() : window.createPiechart;
+      [create, glyphs] = file
+        ? await Promise.all([loaddataprogram(), glyphblocks(file)])
+        : [window.createPiechart, []];
       if (typeof create !== 'function') throw new Error(program + '.js');
     } catch (error) {
       unloaded(run, error.message);
@@ -237,6 +303,10 @@
         if (!file) return;
         module.FS_createPath('/', datafolder.slice(1), true, true);
         module.FS_createDataFile(datafolder, file.name, file.bytes, true, false);
+        if (glyphs.length === 0) return;
+        module.FS_createPath('/', glyphfolder.slice(1), true, true);
+        for (const block of glyphs)
+          module.FS_createDataFile(glyphfolder, block.name, block.bytes, true, false);
       }],
       attaching: () => takeover(run),
       note: (event) => run.log.push({ t: performance.now(), event }),

@@ -130,12 +130,11 @@ TEST(DataFile, LimitsCountCellsAWideCharacterTakingTwo) {
                              &glyphs))
         << why;  // 49 cells of four bytes each fill the entry
     EXPECT_EQ(std::strlen(d.inf[0]), 49u * 3u);
-    EXPECT_FALSE(parsedataset(wide24 + "xy,1\n", false, "data.csv", "data", nullptr, &d, &why,
-                              &glyphs));
+    EXPECT_FALSE(
+        parsedataset(wide24 + "xy,1\n", false, "data.csv", "data", nullptr, &d, &why, &glyphs));
     EXPECT_EQ(why, "data.csv: line 1: the name is 50 characters wide; at most 49 fit");
     const std::string title39 = title38 + "中";
-    EXPECT_FALSE(
-        parsedataset("a,1\n", false, "data.csv", "data", &title39, &d, &why, &glyphs));
+    EXPECT_FALSE(parsedataset("a,1\n", false, "data.csv", "data", &title39, &d, &why, &glyphs));
     EXPECT_EQ(why,
               "data.csv: the title: it is 78 characters wide; the title bar holds at most 77 "
               "beside the close box");
@@ -147,8 +146,7 @@ TEST(DataFile, LettersOfEveryLanguageTheScreenCanShow) {
     GlyphFile glyphs({PIECHART_GLYPH_FILE});
     DataSet d;
     std::string why;
-    const std::string csv =
-        "Café,1\nüßäŁżΕα,1\n€£½×,1\n中文,1\nCafe\xcc\x81,1\nКуба,1\n";
+    const std::string csv = "Café,1\nüßäŁżΕα,1\n€£½×,1\n中文,1\nCafe\xcc\x81,1\nКуба,1\n";
     ASSERT_TRUE(parsedataset(csv, false, "data.csv", "data", nullptr, &d, &why, &glyphs)) << why;
     ASSERT_EQ(d.n, 6);
     EXPECT_STREQ(d.inf[0], "Caf\x01\xc3\xa9");
@@ -211,7 +209,8 @@ TEST(DataFile, ATitleFromTheFilesNameIsNeverRefusedButShortened) {
     EXPECT_EQ(d.warning, "");
     // What a text could not hold is shown as the replacement glyph, with the warning.
     EXPECT_EQ(fromname("a\tb\xff\xd7\xa9"),
-              "a\x01\xef\xbf\xbd" "b\x01\xef\xbf\xbd\x01\xef\xbf\xbd");
+              "a\x01\xef\xbf\xbd"
+              "b\x01\xef\xbf\xbd\x01\xef\xbf\xbd");
     EXPECT_EQ(d.warning,
               "a\tb\xff\xd7\xa9.csv: the title: control character (U+0009) cannot be shown; it is "
               "shown as the replacement glyph, as are 2 more");
@@ -259,8 +258,9 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         {false, "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d,1\n",
          "line 1: the name: '\xd7\xa9' (U+05E9) is a letter of a right-to-left script, which "
          "the screen, drawing left to right, would show in the wrong order"},
-        {false, "ok,1\nرقم,1\n", "line 2: the name: '\xd8\xb1' (U+0631) is a letter of a "
-                                   "right-to-left script"},
+        {false, "ok,1\nرقم,1\n",
+         "line 2: the name: '\xd8\xb1' (U+0631) is a letter of a "
+         "right-to-left script"},
         {false, "a\tb,1\n", "line 1: the name: control character (U+0009) cannot be shown"},
         {false, "\xc3\xa9\x7f,1\n", "line 1: the name: control character (U+007F) cannot be shown"},
         {false, "a\xc2\x85,1\n", "line 1: the name: control character (U+0085) cannot be shown"},

@@ -123,14 +123,16 @@ TEST(GlyphShot, TheBarAndTheTitleShowTheGlyphsOfTheirSources) {
         // One slice, so the whole top face is it. The emoji is outside Unifont's plane.
         std::ofstream(fs::path(dir) / "letters.json", std::ios::binary)
             << R"({"title": "α中", "slices": [{"name": "éα中)"
-            << "\xf0\x9f\x98\x80" << R"(Ж", "value": 1}]})";
+            << "\xf0\x9f\x98\x80"
+            << R"(Ж", "value": 1}]})";
         return true;
     };
     setup.args = {"--data", "letters.json"};
     // (322, 234) samples (320, 232), on the top face above the centre.
-    const HeadlessRun run = runheadless("shot first.png\nmove 322 234\npolls 1\nshot bar.png\n"
-                                        "key 27\n",
-                                        setup);
+    const HeadlessRun run = runheadless(
+        "shot first.png\nmove 322 234\npolls 1\nshot bar.png\n"
+        "key 27\n",
+        setup);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors,
               "piechart-headless: letters.json: slices[0]: the name: '\xf0\x9f\x98\x80' (U+1F600) "

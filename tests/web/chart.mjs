@@ -4,7 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { accessSync, constants, copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync,
   writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
+import { delimiter, dirname, join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 
 export const width = 640;
@@ -72,6 +72,9 @@ export function runheadless(runner, font, script, data = null) {
   const dir = mkdtempSync(join(tmpdir(), 'piechart-web-'));
   try {
     copyFileSync(font, join(dir, '8x16.rk'));
+    // The glyph file the build put beside the font, for letters beyond code page 866.
+    const glyphs = join(dirname(font), '8x16.glyphs');
+    if (existsSync(glyphs)) copyFileSync(glyphs, join(dir, '8x16.glyphs'));
     writeFileSync(join(dir, 'script.txt'), script);
     const args = ['--log', 'events.log'];
     if (data) {

@@ -424,6 +424,38 @@ test('a file is named as given, whatever the names of the file system around the
   }
 });
 
+// Letters beyond code page 866, in a file's text, in a JSON escape and in the file's name:
+// the page fetches the glyph blocks of those characters, and only those, before the run
+// (with the replacement glyph's and the ellipsis's), and draws them as the runner does. The
+// emoji's block is none the glyph file has: it is the replacement glyph, with its warning.
+const letters = { name: 'Ĝis.json', bytes: Buffer.from('{"title": "Ελλάδα 中", "slices": [' +
+  '{"name": "Cafe\u0301 \u{1F600}", "value": 2}, {"name": "\\u6587", "value": 1}]}') };
+const lettersrun = runheadless(runner, font,
+  `shot first.png\n${move(slicepoint(0))}shot name0.png\n${move(slicepoint(1))}shot name1.png\n` +
+  'key 27\n', letters);
+
+test('letters of other languages draw from the glyph blocks the file needs, and no others', async () => {
+  assert.equal(lettersrun.status, 0, lettersrun.errors);
+  const fetched = [];
+  const listen = (request) => {
+    const path = new URL(request.url()).pathname;
+    if (path.startsWith('/glyphs/')) fetched.push(path.slice('/glyphs/'.length));
+  };
+  page.on('request', listen);
+  const runs = await page.evaluate(() => window.piechart.runs);
+  await drop(letters);
+  await page.waitForFunction((runs) => window.piechart.runs === runs + 1, runs, { timeout: 5000 });
+  page.off('request', listen);
+  await canvasshows(lettersrun.shots.get('first.png'), letters.name);
+  for (const i of [0, 1]) {
+    await pointerto(slicepoint(i));
+    await canvasshows(lettersrun.shots.get(`name${i}.png`), `${letters.name}, slice ${i}`);
+  }
+  // Ĝ: 0x01; é: 0x00; Greek: 0x03; 中: 0x4e; 文: 0x65; U+FFFD: 0xff; U+2026: 0x20.
+  assert.deepEqual(fetched.sort(), ['0000.glyphs', '0001.glyphs', '0003.glyphs', '0020.glyphs',
+    '004e.glyphs', '0065.glyphs', '00ff.glyphs', 'blocks.json']);
+});
+
 test('a page without its wasm says so in words', async () => {
   // The chart's own, on a page of its own.
   const other = await browser.context.newPage();
