@@ -11,7 +11,9 @@ if(TARGET piechart-headless)
   install(TARGETS piechart-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(TARGETS psf2rk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.rk DESTINATION ${PIECHART_DATA_DESTINATION})
+# The screen font and, beside it, the glyphs of the letters beyond its code page.
+install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.rk ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.glyphs
+        DESTINATION ${PIECHART_DATA_DESTINATION})
 
 # The icon is the pie cut from the program's own first picture. It is committed in docs/
 # with the README's pictures, so a plain build needs no run of the program for it;
@@ -98,7 +100,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "The package also holds piechart-headless, the same program driven by a\n"
     "script without a window, which writes PNG screenshots and animated GIFs,\n"
     "and psf2rk, which makes the program's screen font from a Linux console\n"
-    "font.")
+    "font, and the glyph file of the letters beyond it with GNU Unifont.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
