@@ -350,7 +350,7 @@ class DriverBackend : public kit::Backend {
 }  // namespace
 
 bool drawchart(const std::vector<double>& values, Visitor& visitor, const Font* font,
-               const char* title) {
+               const char* title, const std::vector<CellGlyph>& glyphs) {
     const int n = static_cast<int>(values.size());
     double percent[13] = {};
     if (n < 1 || n > 12) return false;
@@ -361,6 +361,7 @@ bool drawchart(const std::vector<double>& values, Visitor& visitor, const Font* 
     kit::reset(&backend);
     res640();
     if (font != nullptr) fontset(font);
+    glyphset(glyphs.data(), static_cast<int>(glyphs.size()));
     int color[colourtableentries] = {};
     for (int i = 0; i < 12; ++i) color[i] = i + 1;
     color[frameslot] = 100;
