@@ -70,10 +70,10 @@ int checkedcells(const ScreenText& text, const std::vector<CellGlyph>& glyphs) {
             ++cells, ++at;
             continue;
         }
-        std::size_t length = 1;
-        while (at + 1 + length < b.size() &&
-               (static_cast<unsigned char>(b[at + 1 + length]) & 0xC0) == 0x80)
-            ++length;
+        // The lead byte says the length: a code page 866 byte after it may look like a
+        // continuation byte (Cyrillic А is 0x80).
+        const auto lead = at + 1 < b.size() ? static_cast<unsigned char>(b[at + 1]) : 0;
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         const std::string utf8 = b.substr(at + 1, length);
         require(firstnotutf8(utf8) == std::string::npos && !utf8.empty(),
                 "a mark without a character after it");
@@ -106,12 +106,14 @@ void checkdrawing(const ScreenText& text, const std::vector<CellGlyph>& glyphs) 
     drwstring(1, 14, 1, text.bytes.c_str(), 100, 200);
     const std::uint8_t* screen = kit::screen();
     const int right = 100 + 8 * text.cells;
+    bool held = true;
     for (int y = 0; y < kit::screenheight; ++y)
         for (int x = 0; x < kit::screenwidth; ++x) {
             const bool inside = y >= 200 && y < 216 && x >= 100 && x < right;
             const std::uint8_t p = screen[y * kit::screenwidth + x];
-            require(inside ? p == 14 || p == 1 : p == 0, "a pixel outside the text's cells");
+            held = held && (inside ? p == 14 || p == 1 : p == 0);
         }
+    require(held, "a pixel outside the text's cells, or one of neither colour inside");
     glyphset(nullptr, 0);
 }
 

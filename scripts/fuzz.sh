@@ -4,7 +4,8 @@
 # its checks; the input that did it is kept in the build folder's artifacts/ (add it to
 # fuzz/corpus/<target> once the fault is fixed).
 #
-#   scripts/fuzz.sh [TARGET...]     psf, font_file, datafile, values (default: the first two)
+#   scripts/fuzz.sh [TARGET...]     psf, font_file, text_layout, datafile, values (default: the
+#                                  first three)
 #
 # FUZZ_SECONDS (default 60) is each target's time; FUZZ_SEED and FUZZ_RUNS, when set, fix
 # libFuzzer's random seed and cap its number of inputs, so that a run tries the same
@@ -19,7 +20,7 @@ fixed=()
 [ -n "${FUZZ_SEED:-}" ] && fixed+=(-seed="$FUZZ_SEED")
 [ -n "${FUZZ_RUNS:-}" ] && fixed+=(-runs="$FUZZ_RUNS")
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(psf font_file)
+[ ${#targets[@]} -eq 0 ] && targets=(psf font_file text_layout)
 
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
