@@ -1,5 +1,6 @@
 #include "furniture/glyph_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -86,15 +86,20 @@ std::string GlyphFile::lookedin() const {
 }
 
 // The first place that exists; a folder adds every file in it, in the order of their names.
+// (The folder is read with readdir: the page's program would otherwise carry the C++
+// library's folder iterator, some 10 KB.)
 bool GlyphFile::open(std::string* problem) {
     opened_ = true;
     for (const std::string& place : places_) {
-        std::error_code failed;
-        if (!fs::exists(place, failed)) continue;
-        if (!fs::is_directory(place, failed)) return addfile(place, problem);
+        struct stat there;
+        if (::stat(place.c_str(), &there) != 0) continue;
+        if (!S_ISDIR(there.st_mode)) return addfile(place, problem);
         std::vector<std::string> files;
-        for (const fs::directory_entry& entry : fs::directory_iterator(place, failed))
-            files.push_back(entry.path().string());
+        if (DIR* folder = ::opendir(place.c_str())) {
+            while (const dirent* entry = ::readdir(folder))
+                if (entry->d_name[0] != '.') files.push_back(place + "/" + entry->d_name);
+            ::closedir(folder);
+        }
         std::sort(files.begin(), files.end());
         for (const std::string& file : files)
             if (!addfile(file, problem)) return false;
