@@ -808,11 +808,15 @@ void DesktopBackend::pollpointer() {
     if (s.adapter == 1 && !s.drain(true) && !s.quitting) {
         // Nothing new: sleep until something comes. A picture the program has drawn is
         // shown within a refresh, and an open sound device is closed when its time is up;
-        // with neither due, nothing can change before the next event.
+        // with neither due, nothing can change before the next event. Closing the sound
+        // takes a while (SDL joins its threads), so it waits for a sleep that nothing
+        // ended: a pointer still moving keeps it open until it rests.
         if (kit::takechanged()) s.stale = true;
-        if (s.waitforevent(s.idlewait())) s.drain(true);
+        if (s.waitforevent(s.idlewait()))
+            s.drain(true);
+        else
+            s.settlesound();
     }
-    s.settlesound();
     if (s.pointer) {
         if (s.x != s.reportedx || s.y != s.reportedy) {
             kit::pointermoved(s.x, s.y);  // redraws the pointer: shown just below

@@ -289,6 +289,23 @@ TEST_F(Desktop, ResizingAndExposingBringThePictureBackWhole) {
     EXPECT_TRUE(chart.running());
 }
 
+// Each pointer move shows only what it changed: in a letterboxed window, moved far, a
+// little and back, the kit's pointer is only ever where it was put, and the picture is
+// the one a whole repaint (after the window lost its contents) brings.
+TEST_F(Desktop, PointerMovesLeaveThePictureAsAWholeRepaintShowsIt) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(resize(1400, 1000));  // 60 columns and 20 rows of letterbox
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(300, 100));
+    for (const auto& [sx, sy] :
+         std::vector<std::pair<int, int>>{{100, 400}, {104, 397}, {630, 470}, {0, 0}, {330, 260}})
+        ASSERT_NO_FATAL_FAILURE(pointatscreen(sx, sy));
+    const std::vector<Rgb> moved = shown().shot.pixels;
+    const std::string id = std::to_string(window.id);
+    ASSERT_TRUE(xdotool(x, {"windowunmap", "--sync", id}));
+    ASSERT_TRUE(xdotool(x, {"windowmap", "--sync", id}));
+    EXPECT_TRUE(waitfor([&](const Shown& s) { return s.shot.pixels == moved; }, 2000));
+}
+
 // The three ways a desktop ends a program: the window's close button, Ctrl+C in the
 // terminal that started it, and a plain kill.
 struct Ending {
