@@ -160,6 +160,7 @@ struct DesktopBackend::State {
     // did); shownvalid false: nothing of it is known to be shown.
     std::vector<std::uint8_t> shownscreen;
     bool shownvalid = false;
+    const void* shownpixels = nullptr;  // the window surface's pixels at the last picture
     // Where the picture lies in the window's surface: N times its size, or shrunk (scale 0)
     // to width x height when the window is smaller than the picture.
     struct Place {
@@ -497,11 +498,13 @@ void DesktopBackend::State::paintsurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
     const Place now = placefor(surface->w, surface->h);
-    // A shrunk picture is drawn whole: no screen pixel has a rectangle of its own.
-    const bool whole = damaged || !shownvalid || now.scale == 0 || surface->w != shownwidth ||
-                       surface->h != shownheight || now.left != place.left ||
-                       now.top != place.top || now.width != place.width;
+    // A surface made anew (SDL makes one after a resize) holds nothing yet; a shrunk
+    // picture is drawn whole: no screen pixel has a rectangle of its own.
+    const bool whole = damaged || !shownvalid || surface->pixels != shownpixels || now.scale == 0 ||
+                       now.left != place.left || now.top != place.top || now.width != place.width ||
+                       now.height != place.height;
     place = now;
+    shownpixels = surface->pixels;
     if (whole) shownvalid = false;
     const std::vector<Band> bands = changes();
     if (bands.empty()) return;
