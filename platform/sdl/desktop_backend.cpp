@@ -500,9 +500,9 @@ void DesktopBackend::State::paintsurface() {
     const Place now = placefor(surface->w, surface->h);
     // A surface made anew (SDL makes one after a resize) holds nothing yet; a shrunk
     // picture is drawn whole: no screen pixel has a rectangle of its own.
-    const bool whole = damaged || !shownvalid || surface->pixels != shownpixels || now.scale == 0 ||
-                       now.left != place.left || now.top != place.top || now.width != place.width ||
-                       now.height != place.height;
+    const bool whole = damaged || !shownvalid || surface->pixels != shownpixels ||
+                       surface->w != shownwidth || surface->h != shownheight || now.scale == 0 ||
+                       now.left != place.left || now.top != place.top;
     place = now;
     shownpixels = surface->pixels;
     if (whole) shownvalid = false;
