@@ -68,7 +68,8 @@ failed=0
 cd "$bin"
 for path in $paths; do
   xdotool mousemove 0 0  # the pointer rests outside the window until the moves start
-  PIECHART_PRESENT=$path LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ./piechart &
+  PIECHART_PRESENT=$path LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 \
+    ./piechart &
   chart=$!
   if ! id=$(timeout 10 xdotool search --sync --onlyvisible --name '^piechart$' | head -n1); then
     echo "piechart showed no window" >&2

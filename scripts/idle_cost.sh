@@ -47,8 +47,10 @@ if [ "${IDLE_SILENT:-0}" = 1 ]; then
   export ALSA_CONFIG_PATH="$alsaconf:$work/silent.conf"
 fi
 
+# In a sanitizer build the desktop's own libraries (D-Bus, the GL driver) keep allocations
+# to the end, which would turn the exit status into a leak report.
 cd "$bin"
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-alsa} ./piechart 2>"$work/stderr" &
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-alsa} LSAN_OPTIONS=detect_leaks=0 ./piechart 2>"$work/stderr" &
 chart=$!
 if ! id=$(timeout 10 xdotool search --sync --onlyvisible --name '^piechart$' | head -n1); then
   echo "piechart showed no window" >&2

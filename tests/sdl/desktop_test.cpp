@@ -92,7 +92,8 @@ bool firstpicture(const Shown& s) {
 // body) appears nowhere else on the first picture.
 std::function<bool(const Shown&)> pointeronlyat(int x, int y) {
     return [=](const Shown& s) {
-        const Box around{std::max(x - 1, 0), std::max(y - 2, 0), x + 14, y + 21};
+        const Box around{std::max(x - 1, 0), std::max(y - 2, 0), std::min(x + 14, screenw - 1),
+                         std::min(y + 21, screenh - 1)};
         const int inside = s.count(white, around);
         return inside > 0 && s.count(white, {0, 0, screenw - 1, screenh - 1}) == inside;
     };
