@@ -20,10 +20,16 @@ std::size_t firstnotutf8(const std::string& text);
 bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason);
 
 // How the messages name a character: "'é' (U+00E9)", or "control character (U+0009)" for
-// one that would show nothing or that a terminal would act on.
+// one that would show nothing or that a terminal would act on. The words are one format,
+// so that they stay one string in the program: a short literal added to a string may be
+// laid out as pieces cut anywhere, which a spelling check of the installed program reads
+// as misspelt words.
 inline std::string characterwords(const std::string& utf8, unsigned code) {
-    char number[16];
-    std::snprintf(number, sizeof number, "(U+%04X)", code);
-    return controlcharacter(code) ? std::string("control character ") + number
-                                  : "'" + echoed(utf8) + "' " + number;
+    char words[32];
+    if (controlcharacter(code)) {
+        std::snprintf(words, sizeof words, "control character (U+%04X)", code);
+        return words;
+    }
+    std::snprintf(words, sizeof words, "(U+%04X)", code);
+    return "'" + echoed(utf8) + "' " + words;
 }
