@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/utf8.h"
+
 // The offset of the first byte of text that does not begin a well-formed UTF-8 character,
 // or std::string::npos when the whole text is UTF-8.
 std::size_t firstnotutf8(const std::string& text);
@@ -17,16 +19,17 @@ std::size_t firstnotutf8(const std::string& text);
 // character. The text is UTF-8 (firstnotutf8 found nothing).
 bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason);
 
-// The C0 and C1 control characters and DEL, which show nothing.
-inline bool iscontrolcharacter(unsigned code) {
-    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
-}
-
 // How the messages name a character: "'é' (U+00E9)", or "control character (U+0009)" for
-// one that would show nothing.
+// one that would show nothing or that a terminal would act on. The words are one format,
+// so that they stay one string in the program: a short literal added to a string may be
+// laid out as pieces cut anywhere, which a spelling check of the installed program reads
+// as misspelt words.
 inline std::string characterwords(const std::string& utf8, unsigned code) {
-    char number[16];
-    std::snprintf(number, sizeof number, "(U+%04X)", code);
-    return iscontrolcharacter(code) ? std::string("control character ") + number
-                                    : "'" + utf8 + "' " + number;
+    char words[32];
+    if (controlcharacter(code)) {
+        std::snprintf(words, sizeof words, "control character (U+%04X)", code);
+        return words;
+    }
+    std::snprintf(words, sizeof words, "(U+%04X)", code);
+    return "'" + echoed(utf8) + "' " + words;
 }

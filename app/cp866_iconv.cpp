@@ -1,29 +1,38 @@
 // The screen font's text through the C library's iconv: UTF-8 checked by converting it to
-// UTF-32, and converted to code page 866 as a whole.
+// UTF-32, and converted to code page 866.
 #include <iconv.h>
 
+#include <cerrno>
 #include <string>
+#include <utility>
 
 #include "app/cp866.h"
 
 namespace {
 
-// One iconv conversion of the whole text. Returns the offset in text of the first byte
-// that could not be converted, or npos.
+// One iconv conversion of the whole text, a piece of output at a time, so that checking a
+// file of 1 MB holds no 4 MB of UTF-32. Returns the offset in text of the first byte that
+// could not be converted, or npos; out (when given) gets what was converted before it.
 std::size_t convert(const char* to, const std::string& text, std::string* out) {
     iconv_t cd = iconv_open(to, "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
-    std::string result(text.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(text.data());
     std::size_t inleft = text.size();
-    char* put = result.data();
-    std::size_t outleft = result.size();
     std::size_t failed = std::string::npos;
-    if (iconv(cd, &in, &inleft, &put, &outleft) == static_cast<std::size_t>(-1))
-        failed = static_cast<std::size_t>(in - text.data());
+    char piece[4096];
+    if (out != nullptr) out->clear();
+    while (inleft > 0) {
+        char* put = piece;
+        std::size_t outleft = sizeof piece;
+        const bool stopped =
+            iconv(cd, &in, &inleft, &put, &outleft) == static_cast<std::size_t>(-1);
+        if (out != nullptr) out->append(piece, put);
+        if (stopped && errno != E2BIG) {
+            failed = static_cast<std::size_t>(in - text.data());
+            break;
+        }
+    }
     iconv_close(cd);
-    result.resize(result.size() - outleft);
-    if (out != nullptr) *out = result;
     return failed;
 }
 
@@ -64,6 +73,6 @@ bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason) {
             return false;
         }
     }
-    *cp866 = out;
+    *cp866 = std::move(out);
     return true;
 }

@@ -1,11 +1,13 @@
-// The screen font's text without iconv: UTF-8 decoded here, as RFC 3629 defines it, and
+// The screen font's text without iconv: UTF-8 decoded as RFC 3629 defines it (utf8.h), and
 // each character looked up in the table of code page 866 that the C library's iconv gave
 // at build time (cp866_table.inc, made by tools/cp866table). A test holds both to iconv's
 // answers for every code point and for malformed bytes.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/cp866.h"
+#include "app/utf8.h"
 
 namespace {
 
@@ -29,37 +31,6 @@ bool cp866byte(char32_t code, int* byte) {
     if (found == end || found->code != code) return false;
     *byte = found->byte;
     return true;
-}
-
-// The length of the well-formed UTF-8 character at text[at], with its code point; 0 when
-// the bytes there are none: a stray continuation byte, a character cut short, an overlong
-// form, a surrogate or a code point beyond U+10FFFF.
-std::size_t decodeutf8(const std::string& text, std::size_t at, char32_t* code) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        *code = lead;
-        return 1;
-    }
-    std::size_t length = 0;
-    char32_t value = 0, least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1Fu, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0Fu, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07u, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        value = value << 6 | (next & 0x3Fu);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    *code = value;
-    return length;
 }
 
 }  // namespace
@@ -98,6 +69,6 @@ bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason) {
             return false;
         }
     }
-    *cp866 = out;
+    *cp866 = std::move(out);
     return true;
 }

@@ -30,12 +30,12 @@ bool strict(const char* begin, const char* end) {
     return true;
 }
 
-// The fields of one line (no line end in it). The splitter takes quotes in pairs and
-// throws on a line with one left over, which a build without exception handling cannot
-// catch. Such a line is malformed either way; which fault libcsv names first, a stray
-// quote or the open one, shows when the line is split with the open quote closed at its
-// end.
-bool splitline(std::string line, std::vector<std::string>* fields, std::string* what) {
+// The fields of one line (no line end in it) into row. The splitter takes quotes in
+// pairs and throws on a line with one left over, which a build without exception handling
+// cannot catch. Such a line is malformed either way; which fault libcsv names first, a
+// stray quote or the open one, shows when the line is split with the open quote closed at
+// its end.
+bool splitline(std::string line, CsvRow* row, std::string* what) {
     const bool open = std::count(line.begin(), line.end(), '"') % 2 != 0;
     if (open) line += '"';
     char* rest = line.data();
@@ -48,7 +48,8 @@ bool splitline(std::string line, std::vector<std::string>* fields, std::string* 
             return false;
         }
         Quotes::unescape(begin, end);
-        fields->emplace_back(begin, end);
+        if (row->fields.size() < keptfields) row->fields.emplace_back(begin, end);
+        ++row->count;
     }
     if (open) *what = openquote;
     return !open;
@@ -56,22 +57,17 @@ bool splitline(std::string line, std::vector<std::string>* fields, std::string* 
 
 }  // namespace
 
-bool fccprows(const std::string& text, std::vector<CsvRow>* rows, int* line, std::string* what) {
+bool fccprows(const std::string& text, const CsvRowTaker& take, int* line, std::string* what) {
     *line = 1;
     for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        // A carriage return ends a row as a line feed does; the line is counted by feeds.
-        for (std::size_t from = at; from <= end;) {
-            const std::size_t cr = std::min(text.find('\r', from), end);
-            std::vector<std::string> fields;
-            if (!splitline(text.substr(from, cr - from), &fields, what)) return false;
-            const bool blank =
-                fields.size() == 1 && fields[0].find_first_not_of(" \t") == std::string::npos;
-            if (!blank) rows->push_back({*line, std::move(fields)});
-            from = cr + 1;
-        }
-        at = end + 1;
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        CsvRow row;
+        row.line = *line;
+        if (!splitline(text.substr(at, end - at), &row, what)) return false;
+        const bool blank =
+            row.count == 1 && row.fields[0].find_first_not_of(" \t") == std::string::npos;
+        if (!blank && !take(row)) return true;
+        at = nextline(text, at);
         if (at < text.size()) ++*line;
     }
     return true;

@@ -43,14 +43,8 @@ void programmain(const ProgramSettings& settings, const DataOptions& options) {
         TextLayout layout(&glyphs);
         ScreenText title;
         std::string why;
-        ok = layout.layout(options.title, &title, &why);
+        ok = titletext(options.title, layout, &title, &why);
         if (!ok) reason = "the title: " + why;
-        if (ok && title.cells > titlelimit) {
-            ok = false;
-            reason = "the title: it is " + std::to_string(title.cells) +
-                     " characters wide; the title bar holds at most " + std::to_string(titlelimit) +
-                     " beside the close box";
-        }
         if (ok && title.replaced > 0)
             data.warning =
                 "the title: " + title.firstreplaced + "; it is shown as the replacement glyph" +

@@ -1,7 +1,10 @@
-// Reading the user's data file: CSV split by a CSV library (csv_rows.h), JSON by
-// nlohmann/json, the text laid out on the screen's cells (screen_text.h). Every refusal
-// names the file, the place and the reason; nothing is allocated beyond the bound on the
-// file's size. Nothing here throws: the page's program is built without exceptions.
+// Reading the user's data file: CSV split by a CSV library (csv_rows.h), JSON checked
+// (json_syntax.h) and then walked by nlohmann/json's parser, the text laid out on the
+// screen's cells (screen_text.h). Every refusal names the file, the place and the reason,
+// and echoes the file's text as echoed() shows it. Nothing is held beyond a small multiple
+// of the bound on the file's size: the CSV readers hand over a row at a time and are
+// stopped at the first one refused, and the JSON text is walked without building the
+// document. Nothing here throws: the page's program is built without exceptions.
 #include "app/datafile.h"
 
 #include <locale.h>
@@ -15,18 +18,37 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 #include "app/cp866.h"
 #include "app/csv_rows.h"
+#include "app/json_syntax.h"
 #include "app/screen_text.h"
+#include "app/utf8.h"
 
 namespace {
 
-// The line (from 1) of byte offset at in text.
-int lineof(const std::string& text, std::size_t at) {
-    return 1 + static_cast<int>(
-                   std::count(text.begin(), text.begin() + std::min(at, text.size()), '\n'));
+struct Place {
+    int line = 1;
+    std::size_t column = 1;  // in bytes
+};
+
+// The line and column (from 1) of byte offset at in text, lines ending as the CSV readers
+// end them: at a line feed, a carriage return, or the two together.
+Place placeof(const std::string& text, std::size_t at) {
+    Place place;
+    std::size_t start = 0;
+    at = std::min(at, text.size());
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] != '\n' && (text[i] != '\r' || text.compare(i, 2, "\r\n") == 0)) continue;
+        ++place.line;
+        start = i + 1;
+    }
+    place.column = at - start + 1;
+    return place;
+}
+
+std::string lineof(const std::string& text, std::size_t at) {
+    return "line " + std::to_string(placeof(text, at).line);
 }
 
 // ---- Values ---------------------------------------------------------------------------
@@ -55,6 +77,12 @@ bool parsenumber(const std::string& field, double* value) {
     char* end = nullptr;
     *value = strtod_l(t.c_str(), &end, clocale());
     return end == t.c_str() + t.size();
+}
+
+// Whether a field holds a digit: a header's value field names its column and has none,
+// while a value the reader cannot take ("1,200", "12 kg") is refused as data.
+bool hasdigit(const std::string& field) {
+    return field.find_first_of("0123456789") != std::string::npos;
 }
 
 // Why a value cannot be a slice, or "".
@@ -89,23 +117,32 @@ struct Builder {
         return false;
     }
 
-    // One slice; where names its place for the messages.
+    // Whether one more slice has a colour.
+    bool room(const std::string& where) {
+        if (data->n < slicecolours) return true;
+        return fail(where, "more than " + std::to_string(slicecolours) +
+                               " slices (the screen has 12 slice colours)");
+    }
+
+    // One slice; where names its place for the messages, shown is the value as the file
+    // has it, echoed.
     bool add(const std::string& where, const std::string& name, double value,
              const std::string& shown) {
-        if (data->n == slicecolours)
-            return fail(where, "more than " + std::to_string(slicecolours) +
-                                   " slices (the screen has 12 slice colours)");
+        if (!room(where)) return false;
         const std::string bad = badvalue(value);
         if (!bad.empty()) return fail(where, "the value " + shown + " " + bad);
         ScreenText text;
         std::string why;
-        if (!layout.layout(name, &text, &why)) return fail(where, "the name: " + why);
+        if (!layout.layout(name, namelimit, &text, &why)) return fail(where, "the name: " + why);
         if (text.cells > namelimit)
-            return fail(where, "the name is " + cellwords(text.cells) + "; at most " +
-                                   std::to_string(namelimit) + " fit");
+            return fail(where, "the name is " + std::to_string(text.cells) +
+                                   " characters wide; at most " + std::to_string(namelimit) +
+                                   " fit");
         noted(where + ": the name", text);
         std::memcpy(data->inf[data->n], text.bytes.data(), text.bytes.size());
-        data->percent[data->n] = value;
+        // -0, or a negative number too small to hold, is 0: a slice of no share, whose
+        // label must not read -0.00000%.
+        data->percent[data->n] = value == 0 ? 0.0 : value;
         ++data->n;
         return true;
     }
@@ -119,136 +156,209 @@ struct Builder {
         if (!std::isfinite(total)) return fail("", "the values add up to more than can be held");
         ScreenText text;
         std::string why;
-        if (fromname) {
+        if (fromname)
             text = layout.filename(title, titlelimit);
-        } else {
-            if (!layout.layout(title, &text, &why)) return fail("the title", why);
-            if (text.cells > titlelimit)
-                return fail("the title", "it is " + cellwords(text.cells) +
-                                             "; the title bar holds at most " +
-                                             std::to_string(titlelimit) + " beside the close box");
-        }
+        else if (!titletext(title, layout, &text, &why))
+            return fail("the title", why);
         noted("the title", text);
         if (replaced > 1) data->warning += ", as are " + std::to_string(replaced - 1) + " more";
         data->title = text.bytes;
         data->glyphs = layout.glyphs();
         return true;
     }
-
-    // A text's width on the screen, a wide character counting two.
-    static std::string cellwords(int cells) { return std::to_string(cells) + " characters wide"; }
 };
 
 // ---- CSV ------------------------------------------------------------------------------
 
+// One row: a slice, or the header when it is the first row and its value field is no
+// number and holds no digit. False, with the reason, when the row is refused.
+bool csvrow(const CsvRow& row, bool first, Builder& b) {
+    const std::string where = "line " + std::to_string(row.line);
+    if (row.count != 2)
+        return b.fail(where, std::to_string(row.count) + (row.count == 1 ? " field" : " fields") +
+                                 "; a row is a name and a value");
+    const std::string& field = row.fields[1];
+    double value = 0;
+    if (!parsenumber(field, &value)) {
+        if (first && !hasdigit(field)) return true;
+        return b.fail(where, "the value '" + echoed(field) + "' is not a number");
+    }
+    return b.add(where, row.fields[0], value, "'" + echoed(trimmed(field)) + "'");
+}
+
 bool parsecsv(const std::string& text, Builder& b, const std::string& stem,
               const std::string* title) {
-    std::vector<CsvRow> rows;
+    bool first = true, refused = false;
+    const CsvRowTaker take = [&](const CsvRow& row) {
+        refused = !csvrow(row, first, b);
+        first = false;
+        return !refused;
+    };
     int badline = 0;
     std::string what;
 #ifdef PIECHART_CSV_FCCP
-    const bool split = fccprows(text, &rows, &badline, &what);
+    const bool split = fccprows(text, take, &badline, &what);
 #else
-    const bool split = libcsvrows(text, &rows, &badline, &what);
+    const bool split = libcsvrows(text, take, &badline, &what);
 #endif
     if (!split) return b.fail("line " + std::to_string(badline), what);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto& [line, fields] = rows[r];
-        const std::string where = "line " + std::to_string(line);
-        if (fields.size() != 2)
-            return b.fail(where, std::to_string(fields.size()) +
-                                     (fields.size() == 1 ? " field" : " fields") +
-                                     "; a row is a name and a value");
-        double value = 0;
-        if (!parsenumber(fields[1], &value)) {
-            if (r == 0) continue;  // a header
-            return b.fail(where, "the value '" + fields[1] + "' is not a number");
-        }
-        if (!b.add(where, fields[0], value, "'" + trimmed(fields[1]) + "'")) return false;
-    }
+    if (refused) return false;
     return b.finish(title != nullptr ? *title : stem, title == nullptr);
 }
 
 // ---- JSON -----------------------------------------------------------------------------
 
-// The first fault of a JSON text, as nlohmann/json reports it, without the exception it
-// throws when it builds the document: the reader's SAX interface hands the error over.
-struct JsonSyntax final : nlohmann::json_sax<nlohmann::json> {
-    int id = 0;  // the library's error number: 1xx a parse error, 4xx a number too large
-    std::size_t byte = 0;
-    std::string what;
+// The data set from a JSON text already known to be well formed (json_syntax.h), taken
+// as nlohmann/json's parser walks it, refused at the first member or value a data file cannot have.
+// A data file is its object, the list of slices in it and the slices' objects; the walk refuses any
+// other list or object as it starts, so it goes no deeper than three and holds no more
+// than a slice at a time.
+class JsonDataSet final : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    // keeptitle: whether the file's title is wanted (no title was given instead).
+    JsonDataSet(Builder& b, bool keeptitle) : b(b), keeptitle(keeptitle) {}
 
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&,
-                     const nlohmann::detail::exception& error) override {
-        id = error.id;
-        byte = position;
-        what = error.what();
+    bool hastitle = false;
+    std::string title;  // the file's, when it has one and it is wanted
+
+    bool null() override { return begin(Kind::other); }
+    bool boolean(bool) override { return begin(Kind::other); }
+    bool number_integer(number_integer_t v) override {
+        return number(static_cast<double>(v), std::to_string(v));
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        return number(static_cast<double>(v), std::to_string(v));
+    }
+    bool number_float(number_float_t v, const string_t& text) override { return number(v, text); }
+    bool string(string_t& text) override {
+        if (!begin(Kind::string)) return false;
+        if (level == Level::slice) {
+            name = std::move(text);
+            hasname = true;
+        } else if (keeptitle) {
+            title = std::move(text);
+        }
+        return true;
+    }
+    bool binary(binary_t&) override { return begin(Kind::other); }
+    bool start_object(std::size_t) override { return begin(Kind::object); }
+    bool start_array(std::size_t) override { return begin(Kind::array); }
+    bool key(string_t& key) override;
+    bool end_object() override;
+    bool end_array() override {
+        level = Level::dataset;  // only the list of slices ends here
+        return true;
+    }
+    // Not for a text the check has passed.
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return b.fail("", "malformed JSON");
+    }
+
+  private:
+    enum class Kind { string, number, object, array, other };
+    // Where the walk is: before the document, in the data set's object, in its list of
+    // slices, in a slice's object.
+    enum class Level { document, dataset, slices, slice };
+
+    Builder& b;
+    const bool keeptitle;
+    Level level = Level::document;
+    std::string member;  // the member whose value comes next
+    bool hasslices = false;
+    int index = -1;  // the slice being read
+    std::string name, shown;
+    double value = 0;
+    bool hasname = false, hasvalue = false;
+
+    std::string slice() const { return "slices[" + std::to_string(index) + "]"; }
+
+    // A value of the kind given starts: whether the data file may have it there.
+    bool begin(Kind kind) {
+        switch (level) {
+            case Level::document:
+                if (kind != Kind::object)
+                    return b.fail("", "not a JSON object {\"slices\": [...]}");
+                level = Level::dataset;
+                return true;
+            case Level::dataset:
+                if (member == "title")
+                    return kind == Kind::string || b.fail("title", "not a string");
+                if (kind != Kind::array) return b.fail("slices", "not a list");
+                level = Level::slices;
+                return true;
+            case Level::slices:
+                ++index;
+                if (!b.room(slice())) return false;
+                if (kind != Kind::object)
+                    return b.fail(slice(), "not an object {\"name\": ..., \"value\": ...}");
+                level = Level::slice;
+                hasname = hasvalue = false;
+                return true;
+            case Level::slice:
+                if (member == "name")
+                    return kind == Kind::string || b.fail(slice() + ".name", "not a string");
+                return kind == Kind::number || b.fail(slice() + ".value", "not a number");
+        }
         return false;
     }
+
+    bool number(double v, const std::string& text) {
+        if (!begin(Kind::number)) return false;
+        value = v;
+        shown = echoed(text);
+        hasvalue = true;
+        return true;
+    }
 };
+
+// A member's name: one the data set or the slice has, and not had before (the library
+// would keep the last of two, and the file's writer may have meant the first).
+bool JsonDataSet::key(string_t& key) {
+    const bool dataset = level == Level::dataset;
+    const std::string where = dataset ? "" : slice();
+    const char* first = dataset ? "title" : "name";
+    const char* second = dataset ? "slices" : "value";
+    if (key != first && key != second)
+        return b.fail(where, "unknown member \"" + echoed(key) + "\" (a " +
+                                 (dataset ? "data file" : "slice") + " has \"" + first +
+                                 "\" and \"" + second + "\")");
+    bool& had =
+        dataset ? (key == first ? hastitle : hasslices) : (key == first ? hasname : hasvalue);
+    if (had) return b.fail(where, "duplicate member \"" + key + "\" (each member is given once)");
+    // The slice's flags are set when its value comes; the data set's here.
+    if (dataset) had = true;
+    member = key;
+    return true;
+}
+
+bool JsonDataSet::end_object() {
+    if (level == Level::slice) {
+        level = Level::slices;
+        if (!hasname) return b.fail(slice() + ".name", "missing");
+        if (!hasvalue) return b.fail(slice() + ".value", "missing");
+        return b.add(slice(), name, value, shown);
+    }
+    level = Level::document;
+    return hasslices || b.fail("", "no \"slices\"");
+}
 
 bool parsejson(const std::string& text, Builder& b, const std::string& stem,
                const std::string* title) {
     using nlohmann::json;
-    JsonSyntax syntax;
-    if (!json::sax_parse(text, &syntax)) {
-        std::string what = syntax.what;
-        if (syntax.id >= 200) return b.fail("", "malformed JSON (" + what + ")");
-        const std::size_t at = syntax.byte == 0 ? 0 : syntax.byte - 1;
-        const std::size_t linestart = text.rfind('\n', at == 0 ? 0 : at - 1);
-        const std::size_t column = at - (linestart == std::string::npos ? 0 : linestart + 1) + 1;
-        const auto colon = what.find("parse error");
-        what = colon == std::string::npos ? what : what.substr(colon);
+    std::size_t at = 0;
+    std::string what;
+    if (!jsonsyntax(text, &at, &what)) {
+        const Place place = placeof(text, at);
         return b.fail(
-            "line " + std::to_string(lineof(text, at)) + ", column " + std::to_string(column),
-            "malformed JSON (" + what + ")");
+            "line " + std::to_string(place.line) + ", column " + std::to_string(place.column),
+            what);
     }
-    const json doc = json::parse(text, nullptr, false);
-    if (!doc.is_object()) return b.fail("", "not a JSON object {\"slices\": [...]}");
-    for (const auto& [key, value] : doc.items()) {
-        if (key != "title" && key != "slices")
-            return b.fail(
-                "", "unknown member \"" + key + "\" (a data file has \"title\" and \"slices\")");
-    }
-    std::string jsontitle = stem;
-    const bool hastitle = title != nullptr || doc.contains("title");
-    if (doc.contains("title")) {
-        if (!doc["title"].is_string()) return b.fail("title", "not a string");
-        jsontitle = doc["title"].get<std::string>();
-    }
-    if (!doc.contains("slices")) return b.fail("", "no \"slices\"");
-    const json& slices = doc["slices"];
-    if (!slices.is_array()) return b.fail("slices", "not a list");
-    for (std::size_t i = 0; i < slices.size(); ++i) {
-        const std::string where = "slices[" + std::to_string(i) + "]";
-        const json& s = slices[i];
-        if (!s.is_object()) return b.fail(where, "not an object {\"name\": ..., \"value\": ...}");
-        for (const auto& [key, value] : s.items()) {
-            if (key != "name" && key != "value")
-                return b.fail(
-                    where, "unknown member \"" + key + "\" (a slice has \"name\" and \"value\")");
-        }
-        if (!s.contains("name") || !s["name"].is_string())
-            return b.fail(where + ".name", s.contains("name") ? "not a string" : "missing");
-        if (!s.contains("value")) return b.fail(where + ".value", "missing");
-        if (!s["value"].is_number()) return b.fail(where + ".value", "not a number");
-        if (!b.add(where, s["name"].get<std::string>(), s["value"].get<double>(),
-                   s["value"].dump()))
-            return false;
-    }
-    return b.finish(title != nullptr ? *title : jsontitle, !hastitle);
+    JsonDataSet reader(b, title == nullptr);
+    if (!json::sax_parse(text, &reader)) return false;
+    return b.finish(title != nullptr  ? *title
+                    : reader.hastitle ? reader.title
+                                      : stem,
+                    title == nullptr && !reader.hastitle);
 }
 
 bool endswith(const std::string& s, const char* tail) {
@@ -271,21 +381,29 @@ std::string filestem(const std::string& path) {
 
 }  // namespace
 
+bool titletext(const std::string& utf8, TextLayout& layout, ScreenText* text, std::string* reason) {
+    if (!layout.layout(utf8, titlelimit, text, reason)) return false;
+    if (text->cells <= titlelimit) return true;
+    *reason = "it is " + std::to_string(text->cells) +
+              " characters wide; the title bar holds at most " + std::to_string(titlelimit) +
+              " beside the close box";
+    return false;
+}
+
 bool parsedataset(const std::string& bytes, bool json, const std::string& name,
                   const std::string& stem, const std::string* title, DataSet* data,
                   std::string* reason, GlyphFile* glyphs) {
     *data = DataSet{};
     Builder b{name, data, reason, TextLayout(glyphs)};
-    std::string text = bytes;
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // a byte-order mark
+    const bool mark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;  // a byte-order mark
+    const std::string unmarked = mark ? bytes.substr(3) : std::string();
+    const std::string& text = mark ? unmarked : bytes;
     const std::size_t bad = firstnotutf8(text);
-    if (bad != std::string::npos)
-        return b.fail("line " + std::to_string(lineof(text, bad)), "not UTF-8 text");
+    if (bad != std::string::npos) return b.fail(lineof(text, bad), "not UTF-8 text");
     // Valid UTF-8, but no text: the CSV readers would end a field at it.
     const std::size_t zero = text.find('\0');
     if (zero != std::string::npos)
-        return b.fail("line " + std::to_string(lineof(text, zero)),
-                      "a zero byte, which no text holds");
+        return b.fail(lineof(text, zero), "a zero byte, which no text holds");
     return json ? parsejson(text, b, stem, title) : parsecsv(text, b, stem, title);
 }
 

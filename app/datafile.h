@@ -7,6 +7,7 @@
 
 #include "app/cp866.h"
 #include "app/presentation.h"
+#include "app/screen_text.h"
 #include "furniture/glyph_file.h"
 #include "platform/kit/cells.h"
 
@@ -34,10 +35,15 @@ struct DataSet {
 // as CSV; one ending in .json as JSON. The title is *title when given, else the JSON's
 // title, else the file's name without folder and extension. Returns false, with one line
 // naming the file and the line (CSV) or element (JSON) and what is wrong, for anything the
-// chart cannot show as given. Characters outside code page 866 are looked up in glyphs
-// (nullptr: none, so each is shown as the replacement glyph).
+// chart cannot show as given. Lines end at a line feed, a carriage return or both.
+// Characters outside code page 866 are looked up in glyphs (nullptr: none, so each is
+// shown as the replacement glyph).
 bool readdataset(const std::string& path, const std::string* title, DataSet* data,
                  std::string* reason, GlyphFile* glyphs = nullptr);
+
+// A title laid out on the screen's cells: false, with the reason, when the screen cannot
+// show it (screen_text.h) or it is wider than the title bar holds.
+bool titletext(const std::string& utf8, TextLayout& layout, ScreenText* text, std::string* reason);
 
 // The same for the file's bytes already in memory. name is the file as the messages call
 // it; stem is the title to fall back on.

@@ -10,9 +10,9 @@
 
 // An entry of the name table: a zero-terminated name, zero-padded: in code page 866 as the
 // original's 50-byte entries held it, or a text for cells (platform/kit/cells.h), up to 49
-// cells of at most four bytes each.
+// cells of at most five bytes each (a mark and a character of four bytes in one cell).
 inline constexpr int namecells = 49;
-inline constexpr int namebytes = 4 * namecells + 1;
+inline constexpr int namebytes = 5 * namecells + 1;
 using Name = char[namebytes];
 
 // Every per-slice table has this many entries; only 12 slice colours exist.

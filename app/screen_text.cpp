@@ -1,8 +1,10 @@
 #include "app/screen_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/cp866.h"
+#include "app/utf8.h"
 
 namespace {
 
@@ -13,68 +15,45 @@ constexpr char replacementutf8[] = "\xEF\xBF\xBD";
 constexpr char32_t ellipsiscode = 0x2026;
 constexpr char ellipsisutf8[] = "\xE2\x80\xA6";
 
-// The length of the UTF-8 character at text[at] with its code point, or 0 for bytes that
-// are none (the file's names may hold any bytes; its texts are checked before).
-std::size_t decode(const std::string& text, std::size_t at, char32_t* code) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (lead >= 0x80 && (lead < 0xC2 || lead > 0xF4)) return 0;
-    if (text.size() - at < length) return 0;
-    if (length == 1) {
-        *code = lead;
-        return 1;
-    }
-    char32_t value = lead & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        value = value << 6 | (next & 0x3Fu);
-    }
-    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    *code = value;
-    return length;
-}
-
 std::string mark(int cells, const std::string& utf8) {
     return (cells == 2 ? widemark : narrowmark) + utf8;
 }
 
 }  // namespace
 
-bool TextLayout::glyph(char32_t code, Kind* kind, std::string* reason) {
+bool TextLayout::glyph(char32_t code, bool full, Kind* kind, std::string* reason) {
     *kind = glyphformat::none;
     if (glyphs_ == nullptr) return true;
     CellGlyph found{};
-    if (!glyphs_->find(code, kind, &found, reason)) return false;
-    if (*kind == glyphformat::narrow || *kind == glyphformat::wide) used_[code] = found;
+    if (!glyphs_->find(code, kind, full ? &found : nullptr, reason)) return false;
+    if (full && (*kind == glyphformat::narrow || *kind == glyphformat::wide)) used_[code] = found;
     return true;
 }
 
-TextLayout::Piece TextLayout::replacement(ScreenText* text, const std::string& why) {
+TextLayout::Piece TextLayout::replacement(bool full, ScreenText* text, const std::string& why) {
     if (text->replaced++ == 0) text->firstreplaced = why;
     Kind kind = glyphformat::none;
     std::string unused;
-    if (!glyph(replacementcode, &kind, &unused)) kind = glyphformat::none;
+    if (!glyph(replacementcode, full, &kind, &unused)) kind = glyphformat::none;
     const int cells = kind == glyphformat::wide ? 2 : 1;  // a missing one: the kit's box
     return {mark(cells, replacementutf8), cells};
 }
 
-bool TextLayout::place(const std::string& utf8, char32_t code, bool lenient, ScreenText* text,
-                       std::vector<Piece>* pieces, std::string* reason) {
-    if (iscontrolcharacter(code)) {
+bool TextLayout::place(const std::string& utf8, char32_t code, bool lenient, bool full,
+                       ScreenText* text, Piece* piece, std::string* reason) {
+    if (controlcharacter(code)) {
         *reason = characterwords(utf8, code) + " cannot be shown";
-        if (lenient) pieces->push_back(replacement(text, *reason));
+        if (lenient) *piece = replacement(full, text, *reason);
         return lenient;
     }
     std::string byte, unused;
     if (tocp866(utf8, &byte, &unused)) {
-        pieces->push_back({byte, static_cast<int>(byte.size())});
+        *piece = {byte, static_cast<int>(byte.size())};
         return true;
     }
     Kind kind = glyphformat::none;
     std::string fault;
-    if (!glyph(code, &kind, &fault)) {
+    if (!glyph(code, full, &kind, &fault)) {
         if (!lenient) *reason = fault;
         if (!lenient) return false;
         kind = glyphformat::none;
@@ -83,41 +62,50 @@ bool TextLayout::place(const std::string& utf8, char32_t code, bool lenient, Scr
         *reason = characterwords(utf8, code) +
                   " is a letter of a right-to-left script, which the screen, drawing left to "
                   "right, would show in the wrong order";
-        if (lenient) pieces->push_back(replacement(text, *reason));
+        if (lenient) *piece = replacement(full, text, *reason);
         return lenient;
     }
     if (kind == glyphformat::narrow || kind == glyphformat::wide) {
         const int cells = kind == glyphformat::wide ? 2 : 1;
-        pieces->push_back({mark(cells, utf8), cells});
+        *piece = {mark(cells, utf8), cells};
     } else {
-        pieces->push_back(replacement(
-            text, characterwords(utf8, code) + (hasglyphfile() ? " is in neither screen font"
-                                                               : " is not in the screen font, "
-                                                                 "and no glyph file was found")));
+        *piece = replacement(
+            full, text,
+            characterwords(utf8, code) + (hasglyphfile() ? " is in neither screen font"
+                                                         : " is not in the screen font, "
+                                                           "and no glyph file was found"));
     }
     return true;
 }
 
-bool TextLayout::layout(const std::string& utf8, ScreenText* text, std::string* reason) {
+bool TextLayout::layout(const std::string& utf8, int limit, ScreenText* text, std::string* reason) {
     *text = ScreenText{};
-    const std::string normal = tonfc(utf8);
-    std::string cp866, unused;
-    if (tocp866(normal, &cp866, &unused)) {  // the font record alone, as always
-        text->bytes = cp866;
-        text->cells = static_cast<int>(cp866.size());
+    // NFC leaves a text of ASCII alone as it is, and the longest texts are mostly that:
+    // such a text is not copied.
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string normalised = ascii ? std::string() : tonfc(utf8);
+    const std::string& normal = ascii ? utf8 : normalised;
+    std::string unused;
+    if (tocp866(normal, &text->bytes, &unused)) {  // the font record alone, as always
+        text->cells = static_cast<int>(text->bytes.size());
+        if (text->cells > limit) text->bytes.clear();
         return true;
     }
-    std::vector<Piece> pieces;
+    text->bytes.clear();
     for (std::size_t at = 0; at < normal.size();) {
         char32_t code = 0;
-        const std::size_t length = decode(normal, at, &code);
-        if (!place(normal.substr(at, length), code, false, text, &pieces, reason)) return false;
+        const std::size_t length = decodeutf8(normal, at, &code);
+        Piece piece;
+        // Past the limit only the cells are counted: the glyphs are not looked up.
+        if (!place(normal.substr(at, length), code, false, text->cells < limit, text, &piece,
+                   reason))
+            return false;
+        text->cells += piece.cells;
+        if (text->cells <= limit) text->bytes += piece.bytes;
         at += length;
     }
-    for (const Piece& piece : pieces) {
-        text->bytes += piece.bytes;
-        text->cells += piece.cells;
-    }
+    if (text->cells > limit) text->bytes.clear();
     return true;
 }
 
@@ -128,23 +116,25 @@ ScreenText TextLayout::filename(const std::string& name, int limit) {
     std::string unused;
     for (std::size_t at = 0; at < normal.size();) {
         char32_t code = 0;
-        const std::size_t length = decode(normal, at, &code);
+        const std::size_t length = decodeutf8(normal, at, &code);
         if (length == 0) {
             char words[48];
             std::snprintf(words, sizeof words, "the byte 0x%02X is not UTF-8",
                           static_cast<unsigned char>(normal[at]));
-            pieces.push_back(replacement(&text, words));
+            pieces.push_back(replacement(true, &text, words));
             ++at;
             continue;
         }
-        place(normal.substr(at, length), code, true, &text, &pieces, &unused);
+        Piece piece;
+        place(normal.substr(at, length), code, true, true, &text, &piece, &unused);
+        pieces.push_back(piece);
         at += length;
     }
     int cells = 0;
     for (const Piece& piece : pieces) cells += piece.cells;
     if (cells > limit) {
         Kind kind = glyphformat::none;
-        if (!glyph(ellipsiscode, &kind, &unused)) kind = glyphformat::none;
+        if (!glyph(ellipsiscode, true, &kind, &unused)) kind = glyphformat::none;
         const Piece ellipsis =
             kind == glyphformat::narrow ? Piece{mark(1, ellipsisutf8), 1} : Piece{"...", 3};
         while (!pieces.empty() && cells + ellipsis.cells > limit) {

@@ -36,8 +36,10 @@ class TextLayout {
 
     // Lays out well-formed UTF-8 text. False, with "'א' (U+05D0) is a right-to-left
     // letter, ..." or the like, for a text the screen cannot show, or with the glyph
-    // file's fault when it cannot be read.
-    bool layout(const std::string& utf8, ScreenText* text, std::string* reason);
+    // file's fault when it cannot be read. A text wider than limit cells, which its caller
+    // refuses, has its cells counted to the end but no bytes, and only the glyphs of its
+    // first limit cells are looked up and kept: a megabyte of text holds no more than it.
+    bool layout(const std::string& utf8, int limit, ScreenText* text, std::string* reason);
 
     // A file's name as a title, which never refuses the file: whatever cannot be shown
     // (bytes that are not UTF-8, control characters, right-to-left letters) is shown as the
@@ -53,15 +55,16 @@ class TextLayout {
   private:
     struct Piece {
         std::string bytes;
-        int cells;
+        int cells = 0;
     };
-    // One character, or false with the reason it cannot be shown (lenient: never false,
-    // the replacement glyph instead).
-    bool place(const std::string& utf8, char32_t code, bool lenient, ScreenText* text,
-               std::vector<Piece>* pieces, std::string* reason);
+    // One character as a piece of the text, or false with the reason it cannot be shown
+    // (lenient: never false, the replacement glyph instead). full: its glyph is wanted and
+    // kept; else only what it is to the screen, for its cells.
+    bool place(const std::string& utf8, char32_t code, bool lenient, bool full, ScreenText* text,
+               Piece* piece, std::string* reason);
     // The replacement glyph for a character that cannot be shown, why saying so.
-    Piece replacement(ScreenText* text, const std::string& why);
-    bool glyph(char32_t code, glyphformat::Kind* kind, std::string* reason);
+    Piece replacement(bool full, ScreenText* text, const std::string& why);
+    bool glyph(char32_t code, bool full, glyphformat::Kind* kind, std::string* reason);
 
     GlyphFile* glyphs_;
     std::map<char32_t, CellGlyph> used_;

@@ -28,7 +28,9 @@ bool sharesvalid(const double* percent, int n) {
 
 void makeshares(double* percent, int n, Label* percents) {
     double s = total(percent, n);
-    for (int i = 0; i < n; ++i) percent[i] = percent[i] / s;
+    // Adding 0 makes a share of -0 (a value of -0) 0, whose label reads " 0.00000%", and
+    // leaves every other share as it is.
+    for (int i = 0; i < n; ++i) percent[i] = percent[i] / s + 0.0;
     // A whole share gives "100.00000%", ten characters: a Label holds it with its zero.
     for (int i = 0; i < n; ++i)
         std::snprintf(percents[i], sizeof(Label), "%8.5f%%", percent[i] * 100.0);

@@ -26,12 +26,13 @@ std::uint32_t le32(const std::uint8_t* p) {
 }
 
 // size bytes at offset of the file at path, which must be a regular file (a FIFO or a
-// device is refused without waiting on it); *filesize is its size.
+// device is refused without waiting on it); *filesize is its size. When it cannot be
+// opened, the system's words say why: missing, unreadable, a loop of links.
 bool readat(const std::string& path, std::uint64_t offset, std::size_t size,
-            std::vector<std::uint8_t>* into, std::uint64_t* filesize, const char** why) {
+            std::vector<std::uint8_t>* into, std::uint64_t* filesize, std::string* why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *why = "it cannot be opened";
+        *why = std::string("it cannot be opened: ") + std::strerror(errno);
         return false;
     }
     struct stat file;
@@ -85,15 +86,13 @@ std::string GlyphFile::lookedin() const {
     return all;
 }
 
-// The first place that exists; a folder adds every file in it, in the order of their names.
-// (The folder is read with readdir: the page's program would otherwise carry the C++
+// (A folder is read with readdir: the page's program would otherwise carry the C++
 // library's folder iterator, some 10 KB.)
-bool GlyphFile::open(std::string* problem) {
-    opened_ = true;
-    for (const std::string& place : places_) {
+std::vector<std::string> glyphfiles(const std::vector<std::string>& places) {
+    for (const std::string& place : places) {
         struct stat there;
         if (::stat(place.c_str(), &there) != 0) continue;
-        if (!S_ISDIR(there.st_mode)) return addfile(place, problem);
+        if (!S_ISDIR(there.st_mode)) return {place};
         std::vector<std::string> files;
         if (DIR* folder = ::opendir(place.c_str())) {
             while (const dirent* entry = ::readdir(folder))
@@ -101,17 +100,22 @@ bool GlyphFile::open(std::string* problem) {
             ::closedir(folder);
         }
         std::sort(files.begin(), files.end());
-        for (const std::string& file : files)
-            if (!addfile(file, problem)) return false;
-        return true;
+        return files;
     }
+    return {};
+}
+
+bool GlyphFile::open(std::string* problem) {
+    opened_ = true;
+    for (const std::string& file : glyphfiles(places_))
+        if (!addfile(file, problem)) return false;
     return true;
 }
 
 bool GlyphFile::addfile(const std::string& path, std::string* problem) {
     std::vector<std::uint8_t> head;
     std::uint64_t filesize = 0;
-    const char* why = "";
+    std::string why;
     auto refuse = [&](const std::string& reason) {
         *problem = "cannot use the glyph file " + path + ": " + reason;
         return false;
@@ -147,7 +151,7 @@ bool GlyphFile::load(unsigned block, const Entry& entry, std::string* problem) {
     const std::string& path = sources_[entry.source];
     std::vector<std::uint8_t> bytes;
     std::uint64_t filesize = 0;
-    const char* why = "";
+    std::string why;
     if (!readat(path, entry.offset, entry.size, &bytes, &filesize, &why)) {
         *problem = "cannot use the glyph file " + path + ": " + why;
         return false;
@@ -170,6 +174,27 @@ bool GlyphFile::load(unsigned block, const Entry& entry, std::string* problem) {
     return true;
 }
 
+bool GlyphFile::loadkinds(unsigned block, const Entry& entry, std::string* problem) {
+    const std::string& path = sources_[entry.source];
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t filesize = 0;
+    std::string why;
+    if (!readat(path, entry.offset, blockcodes, &bytes, &filesize, &why)) {
+        *problem = "cannot use the glyph file " + path + ": " + why;
+        return false;
+    }
+    for (std::size_t i = 0; i < blockcodes; ++i) {
+        if (bytes[i] > lastkind) {
+            *problem = "cannot use the glyph file " + path + ": its block " +
+                       std::to_string(block) + " does not hold the glyphs its kinds say";
+            return false;
+        }
+        kinds_[i] = bytes[i];
+    }
+    kindsblock_ = block;
+    return true;
+}
+
 bool GlyphFile::find(char32_t code, Kind* kind, CellGlyph* glyph, std::string* problem) {
     *kind = none;
     if (!opened_ && !open(&problem_)) sources_.clear();
@@ -182,6 +207,15 @@ bool GlyphFile::find(char32_t code, Kind* kind, CellGlyph* glyph, std::string* p
     if (loaded == blocks_.end()) {
         const auto listed = index_.find(number);
         if (listed == index_.end()) return true;
+        if (glyph == nullptr) {
+            if (kindsblock_ != static_cast<long>(number) &&
+                !loadkinds(number, listed->second, &problem_)) {
+                *problem = problem_;
+                return false;
+            }
+            *kind = static_cast<Kind>(kinds_[code & 0xFF]);
+            return true;
+        }
         if (!load(number, listed->second, &problem_)) {
             *problem = problem_;
             return false;
@@ -191,7 +225,7 @@ bool GlyphFile::find(char32_t code, Kind* kind, CellGlyph* glyph, std::string* p
     const Block& b = loaded->second;
     const std::size_t i = code & 0xFF;
     *kind = static_cast<Kind>(b.kinds[i]);
-    if (*kind != narrow && *kind != wide) return true;
+    if (glyph == nullptr || (*kind != narrow && *kind != wide)) return true;
     glyph->code = code;
     glyph->cells = *kind == wide ? 2 : 1;
     const std::uint8_t* bits = &b.bitmaps[b.at[i]];

@@ -21,6 +21,10 @@ inline constexpr char glyphfilename[] = "8x16.glyphs";
 std::vector<std::string> glyphplaces(const std::string& chosen, const std::string& font,
                                      const std::string& datafolder);
 
+// The files a GlyphFile of these places reads: the first place that exists, or every file
+// in it, in the order of their names, when it is a folder. Empty when there is none.
+std::vector<std::string> glyphfiles(const std::vector<std::string>& places);
+
 class GlyphFile {
   public:
     explicit GlyphFile(std::vector<std::string> places = {});
@@ -28,7 +32,9 @@ class GlyphFile {
     // What code is to the screen, with its glyph (cells and rows) when it has one. The
     // first call looks for the file; a file that is not there is no fault (every code is
     // then none), one that is there but cannot be read is: false, with one line in
-    // problem naming the file and why, now and on every later call.
+    // problem naming the file and why, now and on every later call. glyph nullptr: what
+    // code is alone, for which only the kinds of its block are read, and only those of the
+    // last such block kept.
     bool find(char32_t code, glyphformat::Kind* kind, CellGlyph* glyph, std::string* problem);
 
     // Whether a glyph file was found (after the first find).
@@ -50,6 +56,7 @@ class GlyphFile {
     bool open(std::string* problem);
     bool addfile(const std::string& path, std::string* problem);
     bool load(unsigned block, const Entry& entry, std::string* problem);
+    bool loadkinds(unsigned block, const Entry& entry, std::string* problem);
 
     std::vector<std::string> places_;
     bool opened_ = false;
@@ -57,4 +64,6 @@ class GlyphFile {
     std::vector<std::string> sources_;
     std::map<unsigned, Entry> index_;
     std::map<unsigned, Block> blocks_;
+    long kindsblock_ = -1;  // the block whose kinds alone are in kinds_
+    std::uint8_t kinds_[glyphformat::blockcodes] = {};
 };

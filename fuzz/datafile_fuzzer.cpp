@@ -1,20 +1,26 @@
 // The data-file readers and the drawing on arbitrary bytes. The first byte chooses the
 // reader ('j': JSON, anything else CSV); the rest is the file. Besides the sanitizers'
-// faults, it stops when a data set the reader accepts breaks what the reader promises
-// (1 to 12 slices, finite values not below 0 with a positive total, names and title that
-// the screen can show within their limits, counted in cells) or when its chart breaks a
-// check of the property test: first picture and every pull-out, every frame. Letters
-// beyond code page 866 come from the glyph file a native build made, when it is there.
+// faults, it stops when a refusal or a warning is not one safe line (no control
+// character, the file's text in it cut short), when the JSON check and nlohmann/json's
+// parser disagree on a text, when a data set the reader accepts breaks what the reader
+// promises (1 to 12 slices, finite values not below 0 and no -0, with a positive total,
+// names and title that the screen can show within their limits, counted in cells) or when
+// its chart breaks a check of the property test: first picture and every pull-out, every
+// frame. Letters beyond code page 866 come from the glyph file a native build made, when
+// it is there.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/cp866.h"
 #include "app/datafile.h"
+#include "app/json_syntax.h"
 #include "platform/kit/cells.h"
 #include "tests/support/chart_check.h"
 
@@ -24,6 +30,36 @@ void require(bool holds, const std::string& what) {
     if (holds) return;
     std::fprintf(stderr, "datafile_fuzzer: %s\n", what.c_str());
     std::abort();
+}
+
+// Whether a message is one line with nothing in it a terminal acts on.
+bool safeline(const std::string& message) {
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const auto c = static_cast<unsigned char>(message[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c == 0xC2 && i + 1 < message.size() &&
+            static_cast<unsigned char>(message[i + 1]) <= 0x9F)
+            return false;
+    }
+    return true;
+}
+
+// Where the JSON check sees the text the reader gives it (no byte-order mark, UTF-8, no
+// zero byte), it accepts what the library accepts.
+void checkjson(std::string text) {
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    if (firstnotutf8(text) != std::string::npos || text.find('\0') != std::string::npos) return;
+    std::size_t at = 0;
+    std::string what;
+    const bool ours = jsonsyntax(text, &at, &what);
+    require(at <= text.size(), "the JSON check's fault is past the text's end");
+    // The limits of depth and string length are the check's alone.
+    if (!ours && (what.rfind("lists and objects nested", 0) == 0 ||
+                  what.rfind("a string of more than", 0) == 0))
+        return;
+    require(ours == nlohmann::json::accept(text),
+            ours ? "the JSON check accepts what the library refuses"
+                 : "the JSON check refuses what the library accepts: " + what);
 }
 
 // No control byte but the marks of glyphs beyond the font record (platform/kit/cells.h).
@@ -45,17 +81,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     DataSet set;
     std::string reason;
+    if (json) checkjson(bytes);
     static GlyphFile glyphs({PIECHART_GLYPH_FILE});
     if (!parsedataset(bytes, json, "fuzz", "fuzz", nullptr, &set, &reason, &glyphs)) {
-        require(!reason.empty() && reason.find('\n') == std::string::npos,
-                "refused without a one-line reason: " + reason);
+        require(!reason.empty() && safeline(reason), "refused without a safe one-line reason");
+        // The place and the words, with the file's text in it cut at 40 characters of at
+        // most 8 bytes each (<U+001B>).
+        require(reason.size() < 600, "a refusal of " + std::to_string(reason.size()) + " bytes");
         return 0;
     }
+    require(safeline(set.warning) && set.warning.size() < 600, "a warning not one safe line");
     require(set.n >= 1 && set.n <= 12, "accepted " + std::to_string(set.n) + " slices");
     double total = 0;
     std::vector<double> values;
     for (int i = 0; i < set.n; ++i) {
-        require(std::isfinite(set.percent[i]) && set.percent[i] >= 0, "accepted a bad value");
+        require(
+            std::isfinite(set.percent[i]) && set.percent[i] >= 0 && !std::signbit(set.percent[i]),
+            "accepted a bad value");
         total += set.percent[i];
         const std::size_t length = strnlen(set.inf[i], namebytes);
         require(length < namebytes && printable(set.inf[i], length), "accepted a bad name");

@@ -5,8 +5,9 @@
 // draws what it gives. Besides the sanitizers' faults, it stops when a laid-out text breaks
 // what the layout promises: a text in code page 866 as its bytes, a text for cells whose
 // marks each carry one character whose glyph is handed on (or is the replacement glyph),
-// its cells counted as the kit counts them, a file's name never refused and never wider
-// than its limit, and a drawing that paints exactly the text's cells.
+// its cells counted as the kit counts them, the same cells and kinds when only they are
+// looked up (past a limit), a file's name never refused and never wider than its limit,
+// every message one safe line, and a drawing that paints exactly the text's cells.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -33,12 +34,25 @@ void require(bool holds, const std::string& what) {
     std::abort();
 }
 
+// Whether a message is one line with nothing in it a terminal acts on.
+bool safeline(const std::string& message) {
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const auto c = static_cast<unsigned char>(message[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c == 0xC2 && i + 1 < message.size() &&
+            static_cast<unsigned char>(message[i + 1]) <= 0x9F)
+            return false;
+    }
+    return true;
+}
+
 // The glyph file as bytes in memory, named by a path the reader opens like any file.
 void glyphfile(const std::uint8_t* data, std::size_t size) {
     const int fd = memfd_create("glyphs", 0);
     if (fd < 0) return;
     if (write(fd, data, size) == static_cast<ssize_t>(size)) {
         GlyphFile file({"/proc/self/fd/" + std::to_string(fd)});
+        GlyphFile kindsonly({"/proc/self/fd/" + std::to_string(fd)});
         for (std::size_t i = 0; i + 3 <= size && i < 48; i += 3) {
             const char32_t code = (data[i] << 16 | data[i + 1] << 8 | data[i + 2]) % 0x110000;
             glyphformat::Kind kind;
@@ -50,6 +64,9 @@ void glyphfile(const std::uint8_t* data, std::size_t size) {
                 break;
             }
             require(kind <= glyphformat::lastkind, "a kind the format has not");
+            glyphformat::Kind alone;
+            if (kindsonly.find(code, &alone, nullptr, &problem))
+                require(alone == kind, "another kind without the glyph");
             if (kind == glyphformat::narrow || kind == glyphformat::wide)
                 require(glyph.code == code && glyph.cells == (kind == glyphformat::wide ? 2 : 1),
                         "a glyph of another code or width");
@@ -133,19 +150,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ScreenText name = layout.filename(bytes, 77);
     require(name.cells <= 77, "a file's name wider than its limit");
+    require(safeline(name.firstreplaced), "a replaced character's words are not one safe line");
     require(checkedcells(name, layout.glyphs()) == name.cells, "a name's cells miscounted");
     if (name.cells <= 77) checkdrawing(name, layout.glyphs());
 
     if (firstnotutf8(bytes) != std::string::npos || bytes.find('\0') != std::string::npos) return 0;
     ScreenText text;
     std::string reason;
-    if (!layout.layout(bytes, &text, &reason)) {
-        require(!reason.empty() && reason.find('\n') == std::string::npos,
-                "refused without a one-line reason: " + reason);
+    if (!layout.layout(bytes, 1 << 20, &text, &reason)) {
+        require(!reason.empty() && safeline(reason) && reason.size() < 600,
+                "refused without a safe one-line reason");
         return 0;
     }
-    require(text.bytes.size() <= 4 * static_cast<std::size_t>(std::max(text.cells, 0)),
-            "more than four bytes a cell");
+    require(safeline(text.firstreplaced), "a replaced character's words are not one safe line");
+    require(text.bytes.size() <= 5 * static_cast<std::size_t>(std::max(text.cells, 0)),
+            "more than five bytes a cell");
+    // Within a limit, the same text; past it the same cells and no bytes.
+    TextLayout limited(&glyphs);
+    ScreenText within;
+    const int limit = 49;
+    require(limited.layout(bytes, limit, &within, &reason), "refused only within a limit");
+    require(within.cells == text.cells, "other cells within a limit");
+    require(within.bytes == (text.cells <= limit ? text.bytes : ""), "other bytes within a limit");
+    require(limited.glyphs().size() <= static_cast<std::size_t>(limit) + 1,
+            "more glyphs kept than a limit's cells take");
     require(checkedcells(text, layout.glyphs()) == text.cells, "a text's cells miscounted");
     std::string cp866, why;
     if (tocp866(tonfc(bytes), &cp866, &why)) require(text.bytes == cp866, "code page 866 changed");

@@ -23,12 +23,13 @@ run_packages=(
 # What the tests, benchmarks and CI's checks need besides: GoogleTest and Google
 # Benchmark (with Cairo for its peer), a virtual X server with xdotool, xwd and ImageMagick
 # for the desktop tests and a small window manager for fullscreen, man for the installed
-# pages, valgrind, clang for the sanitizers and fuzzers, clang-format, and cpack's tools.
+# pages, valgrind, clang for the sanitizers and fuzzers, clang-format, and cpack's tools
+# with lintian for the package's check.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
   xvfb xdotool x11-apps imagemagick evilwm man-db
   valgrind clang libclang-rt-14-dev clang-format
-  dpkg-dev file
+  dpkg-dev file lintian
 )
 # The page: Emscripten (with binaryen), the Fast C++ CSV Parser (the page's CSV reader, as
 # there is no libcsv for WebAssembly) and Node, which serves it. Node may come from

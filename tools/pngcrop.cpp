@@ -14,10 +14,20 @@
 
 namespace {
 
-bool number(const char* text, int* value) {
+constexpr char usage[] = "pngcrop IN.png X Y SIZE ICONSIZE OUT.png";
+
+// The number argument what from least to most, in decimal digits alone (no sign, no
+// space, no "0x"); false after saying so in one line.
+bool number(const char* what, const char* text, int least, int most, int* value) {
     const std::string s = text;
+    const bool digits = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
     auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), *value);
-    return error == std::errc() && end == s.data() + s.size() && *value >= 0;
+    if (digits && error == std::errc() && end == s.data() + s.size() && *value >= least &&
+        *value <= most)
+        return true;
+    std::fprintf(stderr, "pngcrop: %s: \"%s\" is not a decimal number from %d to %d (usage: %s)\n",
+                 what, text, least, most, usage);
+    return false;
 }
 
 int fail(const std::string& why) {
@@ -28,12 +38,18 @@ int fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int x = 0, y = 0, size = 0, iconsize = 0;
-    if (argc != 7 || !number(argv[2], &x) || !number(argv[3], &y) || !number(argv[4], &size) ||
-        !number(argv[5], &iconsize) || size == 0 || iconsize == 0 || iconsize > 1024) {
-        std::fprintf(stderr, "usage: pngcrop IN.png X Y SIZE ICONSIZE OUT.png\n");
+    if (argc != 7) {
+        std::fprintf(stderr, "pngcrop: takes 6 arguments (usage: %s)\n", usage);
         return 2;
     }
+    // Within the largest picture libpng reads by default (a million pixels a side), so
+    // that a corner and a size add up without overflow.
+    constexpr int side = 1000000;
+    int x = 0, y = 0, size = 0, iconsize = 0;
+    if (!number("X", argv[2], 0, side - 1, &x) || !number("Y", argv[3], 0, side - 1, &y) ||
+        !number("SIZE", argv[4], 1, side, &size) ||
+        !number("ICONSIZE", argv[5], 1, 1024, &iconsize))
+        return 2;
     png_image in{};
     in.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_file(&in, argv[1]) == 0)

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 inline constexpr int statususage = 2;
 
@@ -24,6 +25,19 @@ void dataoptions(CLI::App& app, DataOptions& data, const std::string& file);
 
 // Refuses an empty value: an empty path would otherwise quietly mean "none".
 const CLI::Validator& nonempty();
+
+// The option name for a whole number from least to most, written in decimal digits alone
+// and read as the user means it: "0512" is 512, where the parser on its own would read
+// octal (and "0x200" as hexadecimal). A sign, a space, any other character, an empty
+// value or a number out of range is a usage error naming the option.
+CLI::Option* decimaloption(CLI::App& app, const std::string& name, int& value, int least, int most,
+                           const std::string& description);
+
+// The option name for a list of such numbers separated by commas, every one of them there:
+// "1,,2", "1," and "," are refused (the parser's own splitting would drop the empty
+// entries, and with none left take the next argument as the list).
+CLI::Option* decimallistoption(CLI::App& app, const std::string& name, std::vector<int>& values,
+                               int least, int most, const std::string& description);
 
 // The installed data folder, from the running program's own place: fromprogram is the way
 // from the program's folder to the data folder. "" when the program cannot tell its place.

@@ -34,7 +34,7 @@ void describecommandline(CLI::App& app, PiechartCommandLine& line) {
         ->type_name("FILE")
         ->check(nonempty());
     app.add_flag("--fullscreen", line.desktop.fullscreen, "Start in fullscreen");
-    app.add_option("--scale", line.desktop.scale, "Open the window at N times 640 x 480")
-        ->type_name("N")
-        ->check(CLI::Range(1, 16).description(""));
+    decimaloption(app, "--scale", line.desktop.scale, 1, 16,
+                  "Open the window at N times 640 x 480 (1 to 16)")
+        ->type_name("N");
 }

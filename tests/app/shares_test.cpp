@@ -52,6 +52,14 @@ TEST(Shares, AWholeShareLabelFitsWithItsZero) {
     EXPECT_STREQ(percents[1], "100.00000%");
 }
 
+TEST(Shares, AShareOfNegativeZeroIsZero) {
+    double percent[2] = {-0.0, 5};
+    Label percents[2];
+    makeshares(percent, 2, percents);
+    EXPECT_FALSE(std::signbit(percent[0]));
+    EXPECT_STREQ(percents[0], " 0.00000%");
+}
+
 TEST(Shares, DataSetsThatCannotBecomeSharesAreRefused) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();

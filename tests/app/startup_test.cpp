@@ -34,7 +34,7 @@ TEST(Startup, HardwareChecksFailBeforeTheModeChanges) {
         {"--adapter", "none"},
         {"--video-memory", "511"},
         {"--video-memory", "256"},
-        {"--video-memory", "-1"},
+        {"--video-memory", "0"},
     };
     for (const auto& args : cases) {
         HeadlessRun run = runheadless("key 27\n", args);
@@ -64,7 +64,7 @@ TEST(Startup, EachFailedCheckSaysWhatWasMissingInOneLine) {
         {{"--font", "nosuch.rk"},
          true,
          "piechart-headless: cannot use the screen font nosuch.rk: the font file cannot be "
-         "opened; name one with --font FILE\n"},
+         "opened: No such file or directory; name one with --font FILE\n"},
     };
     for (const auto& c : cases) {
         HeadlessRun run = runheadless("key 27\n", c.args, c.withfont);

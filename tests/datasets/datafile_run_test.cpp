@@ -22,6 +22,9 @@ TEST(DataFileRun, RefusedBeforeTheGraphicsModeWithOneLineAndStatus1) {
         {"bad.csv", "a,1\nb,-2\n"},
         {"bad.json", "{\"slices\": [}"},
         {"empty.csv", ""},
+        // A line feed in a quoted value, and a value that would clear the terminal.
+        {"feed.csv", "a,1\nb,\"x\ny\"\n"},
+        {"escape.csv", "a,1\nb,\x1b[2J\x1b[31m\n"},
     };
     for (const auto& [name, text] : files) {
         const fs::path file = fs::temp_directory_path() / (std::to_string(getpid()) + name);
@@ -30,6 +33,7 @@ TEST(DataFileRun, RefusedBeforeTheGraphicsModeWithOneLineAndStatus1) {
         EXPECT_EQ(run.status, 1) << name;
         EXPECT_EQ(run.log, "exit 1\n") << name;  // nothing before: no res640
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_EQ(run.errors.find('\x1b'), std::string::npos) << run.errors;
         EXPECT_THAT(run.errors, HasSubstr("piechart-headless: " + file.string() + ": ")) << name;
         fs::remove(file);
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,27 @@ std::string rows(int n) {
     std::string r;
     for (int i = 0; i < n; ++i) r += "s,1\n";
     return r;
+}
+
+// n slices of the JSON form, with commas between.
+std::string jsonslices(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += std::string(i == 0 ? "" : ", ") + R"({"name": "s", "value": 1})";
+    return s;
+}
+
+// Whether a message is one line with nothing in it a terminal acts on: no C0 or C1 control
+// character, no DEL.
+bool onesafeline(const std::string& message) {
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const auto c = static_cast<unsigned char>(message[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c == 0xC2 && i + 1 < message.size() &&
+            static_cast<unsigned char>(message[i + 1]) <= 0x9F)
+            return false;
+    }
+    return true;
 }
 
 bool readcsv(const std::string& text, DataSet* data, std::string* reason,
@@ -65,11 +87,43 @@ TEST(DataFile, RowEndsSpacesAndNumbersAsLibcsvAndTheCLocaleHaveThem) {
     EXPECT_EQ(d.percent[2], 0);
 }
 
-TEST(DataFile, FirstRowIsDataWhenItsValueIsANumber) {
-    DataSet d;
-    std::string why;
-    ASSERT_TRUE(readcsv("a,1\nb,2\n", &d, &why)) << why;
-    EXPECT_EQ(d.n, 2);
+TEST(DataFile, TheFirstRowIsAHeaderOnlyWhenItsValueHoldsNoDigit) {
+    const struct {
+        std::string text;
+        int slices;
+    } cases[] = {
+        {"a,1\nb,2\n", 2},
+        {"Name,Value\na,1\n", 1},
+        {"Name,\na,1\n", 1},
+        {"Name,\"Value, USD\"\na,1\n", 1},
+    };
+    for (const auto& c : cases) {
+        DataSet d;
+        std::string why;
+        ASSERT_TRUE(readcsv(c.text, &d, &why)) << c.text << ": " << why;
+        EXPECT_EQ(d.n, c.slices) << c.text;
+    }
+}
+
+TEST(DataFile, NegativeZeroIsZero) {
+    // strtod gives -0 for a negative number too small to hold, as for -0 itself.
+    const struct {
+        bool json;
+        std::string text;
+    } cases[] = {
+        {false, "a,-0\nb,1\n"},
+        {false, "a,-0.0e0\nb,1\n"},
+        {false, "a,-1e-400\nb,1\n"},
+        {true, R"({"slices": [{"name": "a", "value": -0.0}, {"name": "b", "value": 1}]})"},
+        {true, R"({"slices": [{"name": "a", "value": -1e-400}, {"name": "b", "value": 1}]})"},
+    };
+    for (const auto& c : cases) {
+        DataSet d;
+        std::string why;
+        ASSERT_TRUE(c.json ? readjson(c.text, &d, &why) : readcsv(c.text, &d, &why)) << why;
+        EXPECT_EQ(d.percent[0], 0) << c.text;
+        EXPECT_FALSE(std::signbit(d.percent[0])) << c.text;
+    }
 }
 
 TEST(DataFile, JsonWithAndWithoutTitle) {
@@ -138,6 +192,33 @@ TEST(DataFile, LimitsCountCellsAWideCharacterTakingTwo) {
     EXPECT_EQ(why,
               "data.csv: the title: it is 78 characters wide; the title bar holds at most 77 "
               "beside the close box");
+}
+
+// A glyph file of the user's may have narrow glyphs beyond the Basic Multilingual Plane,
+// as Unifont's upper planes do (Old Italic, U+10300 on): a mark and four bytes a cell, 49
+// of which must fit the name's entry and leave the next entry as it was.
+TEST(DataFile, ANameOfFourByteCharactersInOneCellEachFitsItsEntry) {
+    std::string file = "PCGLYPHS";
+    file += std::string("\x01\x00\x01\x00", 4);  // version 1, one block
+    const std::uint32_t offset = 22, size = 256 + 256 * 16;
+    file += std::string("\x03\x01", 2);  // block 0x103
+    for (int i = 0; i < 4; ++i) file += static_cast<char>(offset >> (8 * i) & 0xFF);
+    for (int i = 0; i < 4; ++i) file += static_cast<char>(size >> (8 * i) & 0xFF);
+    file += std::string(256, '\x01') + std::string(256 * 16, '\x18');  // all narrow
+    const fs::path path = fs::path(testing::TempDir()) / "upper.glyphs";
+    std::ofstream(path, std::ios::binary) << file;
+    GlyphFile glyphs({path.string()});
+    std::string olditalic49;
+    for (int i = 0; i < 49; ++i) olditalic49 += "\xf0\x90\x8c\x80";  // U+10300
+    DataSet d;
+    std::string why;
+    ASSERT_TRUE(parsedataset(olditalic49 + ",1\nb,1\n", false, "data.csv", "data", nullptr, &d,
+                             &why, &glyphs))
+        << why;
+    EXPECT_EQ(std::strlen(d.inf[0]), 49u * 5u);
+    EXPECT_STREQ(d.inf[1], "b");
+    EXPECT_EQ(d.warning, "");
+    fs::remove(path);
 }
 
 // The text of a data set with letters beyond code page 866: each character in the cells
@@ -288,6 +369,52 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
          "the title: '\xd7\x90' (U+05D0) is a letter of a right-to-left script"},
         {true, "{\"title\": \"a\\u0007\", \"slices\": [{\"name\": \"a\", \"value\": 1}]}",
          "the title: control character (U+0007) cannot be shown"},
+        // A first row with a digit in its value is data, refused as any other row.
+        {false, "Rent,\"1,200\"\nFood,300\nTravel,250\n",
+         "line 1: the value '1,200' is not a number"},
+        {false, "Year,2024 total\na,1\n", "line 1: the value '2024 total' is not a number"},
+        // The first row past the limit ends the reading: what comes after it is not read.
+        {false, rows(13) + "\"never closed\n",
+         "line 13: more than 12 slices (the screen has 12 slice colours)"},
+        {true, "{\"slices\": [" + jsonslices(12) + ", 3]}",
+         "slices[12]: more than 12 slices (the screen has 12 slice colours)"},
+        // A carriage return alone ends a line too.
+        {false, "a,1\rb,x\r", "line 2: the value 'x' is not a number"},
+        {false, "a,1\rb,\xff\r", "line 2: not UTF-8 text"},
+        {false, "a,1\r\n\r\nb,x\r\n", "line 3: the value 'x' is not a number"},
+        {true, "{\r\"slices\": [\r}",
+         "line 3, column 1: malformed JSON ('}' where a value should be)"},
+        // A member given twice is refused: the reader would keep one of the two.
+        {true, "{\"title\": \"a\", \"title\": \"b\", \"slices\": [" + jsonslices(1) + "]}",
+         "duplicate member \"title\" (each member is given once)"},
+        {true, "{\"slices\": [{\"name\": \"a\", \"value\": 1, \"value\": 2}]}",
+         "slices[0]: duplicate member \"value\" (each member is given once)"},
+        // The grammar, where the text first breaks it.
+        {true, "{\"slices\": [1,]}",
+         "line 1, column 15: malformed JSON (']' where a value should be)"},
+        {true, "{\"slices\" []}", "line 1, column 11: malformed JSON ('[' where ':' should be)"},
+        {true, "{\"slices\": []} {}",
+         "line 1, column 16: malformed JSON ('{' after the end of the JSON text)"},
+        {true, "{\"slices\": [tru]}",
+         "line 1, column 13: malformed JSON ('tru' is not a value (true, false, null, a number, "
+         "a string, a list or an object))"},
+        {true, "{\"slices\": [1.]}", "line 1, column 13: malformed JSON ('1.' is not a number)"},
+        {true, "{\"slices\": [01]}",
+         "line 1, column 14: malformed JSON ('1' where ',' or ']' should be)"},
+        {true, "{\"ti\\x\": 1}", "line 1, column 5: malformed JSON ('\\x' is not an escape)"},
+        {true, "{\"\\ud800x\": 1}",
+         "line 1, column 3: malformed JSON ('\\ud800' is the first half of a pair alone)"},
+        {true, "{\"a\nb\": 1}",
+         "line 1, column 4: malformed JSON (control character (U+000A) in a string, where it is "
+         "written \\u000A)"},
+        {true, "{\"slices\": [\"abc",
+         "line 1, column 13: malformed JSON (a string that never ends)"},
+        {true, "{\"slices\": [1e999]}", "line 1, column 13: the number 1e999 is too large to hold"},
+        {true, std::string(65, '[') + std::string(65, ']'),
+         "line 1, column 65: lists and objects nested more than 64 deep"},
+        {true, "{\"title\": \"" + std::string(5000, 't') + "\", \"slices\": []}",
+         "line 1, column 11: a string of more than 4096 bytes; a title is at most 77 "
+         "characters wide"},
     };
     for (const Bad& c : cases) {
         DataSet d;
@@ -298,7 +425,39 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         EXPECT_FALSE(ok) << c.text;
         const std::string want = (c.json ? "data.json: " : "data.csv: ") + c.message;
         EXPECT_EQ(why.substr(0, want.size()), want) << c.text;
-        EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+        EXPECT_TRUE(onesafeline(why)) << why;
+    }
+}
+
+TEST(DataFile, TheFileIsEchoedOnOneSafeLineOfAtMost40Characters) {
+    const std::string x40(40, 'x');
+    std::string zh39;
+    for (int i = 0; i < 39; ++i) zh39 += "Ж";
+    const Bad cases[] = {
+        {true, R"({"slices": [], "a\nb\r": 1})",
+         "unknown member \"a<U+000A>b<U+000D>\" (a data file has \"title\" and \"slices\")"},
+        {false, "a,1\nb,\x1b[2J\x1b[31mred\n",
+         "line 2: the value '<U+001B>[2J<U+001B>[31mred' is not a number"},
+        {false, "a,1\nb,7\xc2\x9b\x7f\n", "line 2: the value '7<U+009B><U+007F>' is not a number"},
+        {false, "a,1\nb," + std::string(100000, 'x'),
+         "line 2: the value '" + x40 + "\u2026' is not a number"},
+        {false, "a,1\nb,1" + zh39 + "ЖЖ\n",
+         "line 2: the value '1" + zh39 + "\u2026' is not a number"},
+        {false, "a,-" + std::string(60, '1'),
+         "line 1: the value '-" + std::string(39, '1') + "\u2026' is negative"},
+        {false, "a\xc2\x9b,1\n", "line 1: the name: control character (U+009B) cannot be shown"},
+        {true, R"({"\u001b[2J": 1})",
+         "unknown member \"<U+001B>[2J\" (a data file has \"title\" and \"slices\")"},
+        {true, "{\"slices\": [{\"name\": \"a\", \"value\": -1." + std::string(60, '0') + "}]}",
+         "slices[0]: the value -1." + std::string(37, '0') + "\u2026 is negative"},
+        {true, "{\"slices\": [\x7f]}",
+         "line 1, column 13: malformed JSON ('<U+007F>' where a value should be)"},
+    };
+    for (const Bad& c : cases) {
+        DataSet d;
+        std::string why;
+        EXPECT_FALSE(c.json ? readjson(c.text, &d, &why) : readcsv(c.text, &d, &why));
+        EXPECT_EQ(why, (c.json ? "data.json: " : "data.csv: ") + c.message);
     }
 }
 

@@ -88,7 +88,7 @@ TEST_P(Property, EveryGeneratedDataSetDrawsSoundly) {
         ScreenText title;
         std::string why;
         const std::string utf8 = randomtitle(rng);
-        ASSERT_TRUE(layout.layout(utf8, &title, &why)) << utf8 << ": " << why;
+        ASSERT_TRUE(layout.layout(utf8, 77, &title, &why)) << utf8 << ": " << why;
         if (title.cells > 77) title = ScreenText{};  // refused as too wide
         TitleCheck check(values, title.cells);
         ASSERT_TRUE(chart::drawchart(values, check, &font, title.bytes.c_str(), layout.glyphs()))

@@ -92,7 +92,8 @@ bool firstpicture(const Shown& s) {
 // body) appears nowhere else on the first picture.
 std::function<bool(const Shown&)> pointeronlyat(int x, int y) {
     return [=](const Shown& s) {
-        const Box around{std::max(x - 1, 0), std::max(y - 2, 0), x + 14, y + 21};
+        const Box around{std::max(x - 1, 0), std::max(y - 2, 0), std::min(x + 14, screenw - 1),
+                         std::min(y + 21, screenh - 1)};
         const int inside = s.count(white, around);
         return inside > 0 && s.count(white, {0, 0, screenw - 1, screenh - 1}) == inside;
     };
@@ -289,6 +290,23 @@ TEST_F(Desktop, ResizingAndExposingBringThePictureBackWhole) {
     EXPECT_TRUE(chart.running());
 }
 
+// Each pointer move shows only what it changed: in a letterboxed window, moved far, a
+// little and back, the kit's pointer is only ever where it was put, and the picture is
+// the one a whole repaint (after the window lost its contents) brings.
+TEST_F(Desktop, PointerMovesLeaveThePictureAsAWholeRepaintShowsIt) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(resize(1400, 1000));  // 60 columns and 20 rows of letterbox
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(300, 100));
+    for (const auto& [sx, sy] :
+         std::vector<std::pair<int, int>>{{100, 400}, {104, 397}, {630, 470}, {0, 0}, {330, 260}})
+        ASSERT_NO_FATAL_FAILURE(pointatscreen(sx, sy));
+    const std::vector<Rgb> moved = shown().shot.pixels;
+    const std::string id = std::to_string(window.id);
+    ASSERT_TRUE(xdotool(x, {"windowunmap", "--sync", id}));
+    ASSERT_TRUE(xdotool(x, {"windowmap", "--sync", id}));
+    EXPECT_TRUE(waitfor([&](const Shown& s) { return s.shot.pixels == moved; }, 2000));
+}
+
 // The three ways a desktop ends a program: the window's close button, Ctrl+C in the
 // terminal that started it, and a plain kill.
 struct Ending {
@@ -351,11 +369,17 @@ TEST(DesktopWithoutDisplay, EndsWithStatusOneAndSaysSo) {
                                         "none \\([^\n]*\\); start it on a desktop[^\n]*\n"));
 }
 
-// A window, renderer or texture that SDL refuses is no display adapter: status 1 and one
-// line with SDL's reason, not a program running without a window.
+// A window that SDL refuses, or a window surface and then a renderer or texture, is no
+// display adapter: status 1 and one line with SDL's reason for the last refusal, not a
+// program running without a window.
 TEST(DesktopWindowRefused, EndsWithStatusOneAndSDLsReason) {
     XServer x(1000, 800);
-    for (const char* refused : {"window", "renderer", "texture"}) {
+    struct Refusal {
+        const char* refused;  // what SDL refuses
+        const char* named;    // what the line says could not be made
+    };
+    for (const Refusal& r : {Refusal{"window", "window"}, Refusal{"surface,renderer", "renderer"},
+                             Refusal{"surface,texture", "texture"}}) {
         Capture errors;
         ChildOptions options;
         options.env = {{"DISPLAY", x.display()},
@@ -363,19 +387,36 @@ TEST(DesktopWindowRefused, EndsWithStatusOneAndSDLsReason) {
                        {"SDL_VIDEODRIVER", std::nullopt},
                        {"WAYLAND_DISPLAY", std::nullopt},
                        {"LD_PRELOAD", PIECHART_FAILING_SDL},
-                       {"PIECHART_FAIL", refused},
+                       {"PIECHART_FAIL", r.refused},
                        {"ASAN_OPTIONS", "verify_asan_link_order=0"},
                        {"LSAN_OPTIONS", desktopleaks}};
         options.cwd = PIECHART_BIN_DIR;
         options.stderrfile = errors.path;
         Child chart = Child::start({PIECHART_PROGRAM}, options);
-        EXPECT_EQ(chart.waitexit(5000), 1) << refused;
+        EXPECT_EQ(chart.waitexit(5000), 1) << r.refused;
         EXPECT_THAT(errors.text(),
                     ::testing::MatchesRegex("piechart: no display to show the chart on: SDL "
                                             "cannot make [^\n]*" +
-                                            std::string(refused) + "[^\n]*: injected failure\n"))
-            << refused;
+                                            std::string(r.named) + "[^\n]*: injected failure\n"))
+            << r.refused;
     }
+}
+
+// A video driver that gives the window no surface of its own (Wayland's), or one that
+// SDL refuses: the renderer shows the picture instead, every pixel of the window the same.
+TEST_F(Desktop, WithoutAWindowSurfaceARendererShowsThePicture) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
+    const std::vector<Rgb> ownsurface = shown().shot.pixels;
+    ASSERT_TRUE(xdotool(x, {"key", "--window", std::to_string(window.id), "Escape"}));
+    ASSERT_EQ(chart.waitexit(3000), 0);
+
+    ASSERT_NO_FATAL_FAILURE(start("dummy", {},
+                                  {{"LD_PRELOAD", PIECHART_FAILING_SDL},
+                                   {"PIECHART_FAIL", "surface"},
+                                   {"ASAN_OPTIONS", "verify_asan_link_order=0"}}));
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
+    EXPECT_EQ(shown().shot.pixels, ownsurface);
 }
 
 // The window's icon is the pie (every slice colour in it), and the window asks the window
