@@ -75,6 +75,15 @@ std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv) {
     return std::nullopt;
 }
 
+void paletteoption(CLI::App& app, SlicePalette& palette) {
+    app.add_option_function<std::string>(
+           "--palette", [&palette](const std::string& name) { slicepalettenamed(name, &palette); },
+           "The slices' colours: default (the original's), or contrast (apart in lightness "
+           "from black and from the next slice, and for colour-blind eyes)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"default", "contrast"}).description(""));
+}
+
 const CLI::Validator& nonempty() {
     static const CLI::Validator validator(
         [](const std::string& value) {

@@ -33,6 +33,7 @@ void describecommandline(CLI::App& app, PiechartCommandLine& line) {
     app.add_option("--font", line.program.font, "Read the screen font from FILE")
         ->type_name("FILE")
         ->check(nonempty());
+    paletteoption(app, line.program.palette);
     app.add_flag("--fullscreen", line.desktop.fullscreen, "Start in fullscreen");
     app.add_option("--scale", line.desktop.scale, "Open the window at N times 640 x 480")
         ->type_name("N")
