@@ -78,8 +78,8 @@ std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv) {
 void paletteoption(CLI::App& app, SlicePalette& palette) {
     app.add_option_function<std::string>(
            "--palette", [&palette](const std::string& name) { slicepalettenamed(name, &palette); },
-           "The slices' colours: default (the original's), or contrast (apart in lightness "
-           "from black and from the next slice, and for colour-blind eyes)")
+           "The slices' colours: default (the original's) or contrast (for low vision and "
+           "colour blindness)")
         ->type_name("NAME")
         ->check(CLI::IsMember({"default", "contrast"}).description(""));
 }
