@@ -14,8 +14,10 @@
 // pairs and the four visions of tools/colour_vision.h, is largest: simulated annealing on
 // a soft minimum, from RUNS seeds (default 8) of STEPS steps each (default 2000000).
 //
-// The palette in app/slice_palette.cpp came from `palette_search 16 4000000` (a few
-// minutes); the tests check the properties above on the picture's palette, not this tool.
+// The palette in app/slice_palette.cpp came from `build/bin/palette_search 16 4000000`
+// (about seven minutes): five of the sixteen runs end at the same smallest difference,
+// 12.28, and the first of them is the set printed. The tests check the rules above on the
+// palette of the runner's pictures, not through this tool.
 #include <algorithm>
 #include <array>
 #include <charconv>

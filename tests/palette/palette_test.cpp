@@ -4,6 +4,7 @@
 // and on the bar, slices next to each other round the pie are 3:1 apart, and any two
 // slices stay apart with typical vision and under simulated dichromacies. The measures
 // themselves are checked first, against published figures.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,6 +195,27 @@ TEST(ContrastPalette, KeepsEveryPixelsIndexAndChangesOnlyTheSlicesColours) {
     // The standard palette is the original's: slice 0 in the EGA blue.
     const Srgb blue = colourof(standard.first, 1);
     EXPECT_TRUE(blue.r == 0 && blue.g == 0 && blue.b == 170);
+}
+
+// The animated GIF is shown in the same colours as the shots.
+TEST(ContrastPalette, TheGifHasTheShotsColours) {
+    HeadlessRun run = runheadless("shot first.png\npolls 2\nkey 27\n",
+                                  {"--palette", "contrast", "--gif", "chart.gif"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const IndexedImage s = shot(run, "first.png");
+    const Srgb first = colourof(s, 1);
+    ASSERT_FALSE(first.r == 0 && first.g == 0 && first.b == 170) << "the standard blue";
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName((run.dir + "/chart.gif").c_str(), &error);
+    ASSERT_NE(gif, nullptr) << GifErrorString(error);
+    ASSERT_NE(gif->SColorMap, nullptr);
+    ASSERT_EQ(gif->SColorMap->ColorCount, 256);
+    for (int i = 0; i < 256; ++i) {
+        const GifColorType g = gif->SColorMap->Colors[i];
+        const Srgb c = colourof(s, i);
+        EXPECT_TRUE(g.Red == c.r && g.Green == c.g && g.Blue == c.b) << "entry " << i;
+    }
+    DGifCloseFile(gif, &error);
 }
 
 // The legend writes each label in its slice's colour on the background, the bar each name
