@@ -1,10 +1,10 @@
 // The chart in a web page: the program on the canvas #screen of the page it is started
 // from (index.html beside it). Built twice: piechart presents the built-in data set and
-// reads no arguments; piechart-data (PIECHART_DATA_FILES) takes the data file the page
+// reads no other arguments; piechart-data (PIECHART_DATA_FILES) takes the data file the page
 // wrote into the instance's own file system as its one argument, piechart FILE, and reads
 // it as the desktop program does. The readers are more than the chart itself, so the page
-// loads them only when it is given a file. Both take the page's choice of colours first,
-// as --palette NAME.
+// loads them only when it is given a file. Both take the page's choice of colours as their
+// first arguments, --palette NAME.
 #include <string>
 
 #include "app/program.h"
