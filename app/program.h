@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "app/slice_palette.h"
+
 // What the command line may change about the program; every field left empty keeps the
 // original's behaviour.
 struct ProgramSettings {
     std::string font;        // --font FILE: this screen font instead of looking for 8x16.rk
     std::string datafolder;  // the installed data folder, looked in after the current one
+    // --palette NAME: the slices' colours; the program loads them before it makes its backend
+    SlicePalette palette = SlicePalette::standard;
 };
 
 // What the command line says about the data: FILE (empty for the built-in data set) and

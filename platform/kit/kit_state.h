@@ -30,11 +30,20 @@ std::uint8_t pixel(int x, int y);  // for tests: x, y must lie on the screen
 // "does the window need a new picture").
 bool takechanged();
 
-// The standard VGA default palette as 8-bit red, green and blue per index.
+// The palette as 8-bit red, green and blue per index: the standard VGA default one unless
+// a program has loaded entries of its own.
 struct Rgb {
     std::uint8_t r, g, b;
 };
 const std::array<Rgb, 256>& palette();
+
+// Loads palette entry index (its low byte) with a colour as the VGA DAC takes it, 6 bits
+// a channel (the low 6 of each value), widened to 8 bits as the standard palette's are.
+// The backends take their colours from the palette when they are made (the runner's
+// pictures when each is written), so a program loads its colours before it makes its
+// backend. reset leaves the palette as it is; standardpalette puts every entry back.
+void setdaccolour(int index, int red, int green, int blue);
+void standardpalette();
 
 // The driver side of the pointer: a backend reports motion (clamped to the pointer's
 // range by the kit) and the button bits (bit 0 left, 1 right, 2 middle). Motion redraws

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     if (const auto status = parsecommandline(app, argc, argv)) return *status;
     line.program.datafolder = installeddatafolder(PIECHART_DATA_FROM_PROGRAM);
 
+    useslicepalette(line.program.palette);  // the window takes its colours when it opens
     DesktopBackend backend(line.desktop);
     kit::reset(&backend);
     programmain(line.program, line.data);

@@ -7,7 +7,8 @@
 // argument, so it reads it, titles it and refuses it as the desktop program does. The
 // run on the canvas goes on until the new one takes the canvas over with its first
 // picture; a refused file never does, and its line (the program's stderr) is shown under
-// the chart that goes on.
+// the chart that goes on. The colours chosen under the chart go to every run as its
+// first arguments, --palette NAME; another choice starts the chart on the canvas again.
 //
 // The last file given is the one the page answers for: a run asked for before a later
 // one never takes the canvas over, and its line is not shown. A run that ends another way
@@ -25,6 +26,7 @@
   const message = document.getElementById('message');
   const again = document.getElementById('again');
   const picker = document.getElementById('file');
+  const palette = document.getElementById('palette');  // the slices' colours for each run
   const help = message.textContent.replace(/\s+/g, ' ').trim();
   const piechart = (window.piechart =
     { log: [], status: null, runs: 0, refused: null, pending: 0, start });
@@ -231,7 +233,7 @@
     create({
       ...rest,
       thisProgram: 'piechart',
-      arguments: file ? [argument] : [],
+      arguments: ['--palette', palette.value, ...(file ? [argument] : [])],
       preRun: [(module) => {
         run.module = module;
         if (!file) return;
@@ -305,6 +307,8 @@
   });
 
   again.addEventListener('click', () => start(shown ? shown.settings : {}));
+  // Other colours are another run of the chart on the canvas, with its file if it has one.
+  palette.addEventListener('change', () => start(shown ? shown.settings : {}));
   window.addEventListener('resize', fit);
   fit();
   start();

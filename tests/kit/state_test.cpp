@@ -119,6 +119,27 @@ TEST(KitState, DefaultPaletteIsStandardVga) {
     for (int i = 248; i < 256; ++i) EXPECT_EQ(rgb(i), (C{0, 0, 0})) << i;
 }
 
+// An entry takes a colour as the DAC does, 6 bits a channel, and shows it widened like the
+// standard ones; reset keeps it (a program loads its colours before its backend and the
+// reset that attaches it), and standardpalette brings back every entry.
+TEST(KitState, LoadedPaletteEntriesAreWidenedAndKeptUntilTheStandardPaletteIsBack) {
+    using C = std::array<std::uint8_t, 3>;
+    const auto rgb = [](int i) {
+        const kit::Rgb c = kit::palette()[i];
+        return C{c.r, c.g, c.b};
+    };
+    kit::setdaccolour(1, 63, 32, 1);
+    kit::setdaccolour(256 + 12, 64 + 21, 0, 42);  // only the low byte and low 6 bits count
+    EXPECT_EQ(rgb(1), (C{255, 130, 4}));
+    EXPECT_EQ(rgb(12), (C{85, 0, 170}));
+    EXPECT_EQ(rgb(2), (C{0, 170, 0}));  // the others stay standard
+    kit::reset();
+    EXPECT_EQ(rgb(1), (C{255, 130, 4}));
+    kit::standardpalette();
+    EXPECT_EQ(rgb(1), (C{0, 0, 170}));
+    EXPECT_EQ(rgb(12), (C{255, 85, 85}));
+}
+
 TEST(KitState, ConsoleSpeakerAndFrames) {
     RecordingBackend backend;
     FreshKit fresh(&backend);

@@ -81,10 +81,10 @@ struct Shown {
 // report. The program's own code is leak-checked through the headless runner.
 const char* const desktopleaks = "detect_leaks=0";
 
-bool firstpicture(const Shown& s) {
+bool firstpicture(const Shown& s, const Rgb* slices = slicecolour) {
     if (!s.whole() || s.at(10, 240) != framecolour) return false;
-    for (const Rgb& c : slicecolour)
-        if (s.count(c, piebox) == 0) return false;
+    for (int i = 0; i < 8; ++i)
+        if (s.count(slices[i], piebox) == 0) return false;
     return true;
 }
 
@@ -113,6 +113,7 @@ class Desktop : public ::testing::Test {
     XServer x;
     Child chart;
     WindowPlace window;
+    const Rgb* slices = slicecolour;  // the colours of the first picture's slices
 
     // Starts piechart with the real pointer parked outside where its window will be, and
     // waits until the first picture is shown. The dummy sound device takes the tone and
@@ -138,7 +139,8 @@ class Desktop : public ::testing::Test {
         const auto found = findwindow(x, "piechart", 5000);
         ASSERT_TRUE(found) << "no window named piechart";
         window = *found;
-        ASSERT_TRUE(waitfor(firstpicture)) << "the first picture never appeared";
+        ASSERT_TRUE(waitfor([this](const Shown& s) { return firstpicture(s, slices); }))
+            << "the first picture never appeared";
     }
 
     Shown shown() { return Shown(screenshot(x, window.id)); }
@@ -417,6 +419,37 @@ TEST_F(Desktop, WithoutAWindowSurfaceARendererShowsThePicture) {
                                    {"ASAN_OPTIONS", "verify_asan_link_order=0"}}));
     ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
     EXPECT_EQ(shown().shot.pixels, ownsurface);
+}
+
+// With --palette contrast the window shows every pixel in the colour that the runner's shot
+// of the same run carries for it, on its own surface and through a renderer alike.
+TEST_F(Desktop, ContrastPaletteShowsTheColoursOfTheRunnersShot) {
+    const std::vector<std::string> contrast = {"--palette", "contrast"};
+    HeadlessRun run =
+        runheadless("move 101 400\npolls 1\nmove 100 400\npolls 1\nshot s.png\nkey 27\n", contrast);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const IndexedImage expected = shot(run, "s.png");
+    ASSERT_EQ(expected.palette.size(), 256u);
+    const auto colourof = [&](int i) {
+        const IndexedImage::Colour c = expected.palette[i];
+        return Rgb{c.r, c.g, c.b};
+    };
+    std::vector<Rgb> want, chosen;
+    for (std::uint8_t i : expected.pixels) want.push_back(colourof(i));
+    for (int i = 1; i <= 8; ++i) chosen.push_back(colourof(i));
+    ASSERT_NE(chosen[0], slicecolour[0]);
+    slices = chosen.data();
+    const EnvChanges renderer = {{"LD_PRELOAD", PIECHART_FAILING_SDL},
+                                 {"PIECHART_FAIL", "surface"},
+                                 {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+    for (const EnvChanges& env : {EnvChanges{}, renderer}) {
+        ASSERT_NO_FATAL_FAILURE(start("dummy", contrast, env));
+        ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
+        EXPECT_TRUE(waitfor([&](const Shown& s) { return s.screen() == want; }, 2000))
+            << (env.empty() ? "own surface" : "renderer");
+        ASSERT_TRUE(xdotool(x, {"key", "--window", std::to_string(window.id), "Escape"}));
+        ASSERT_EQ(chart.waitexit(3000), 0);
+    }
 }
 
 // The window's icon is the pie (every slice colour in it), and the window asks the window

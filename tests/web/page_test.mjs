@@ -226,10 +226,10 @@ async function drop(file) {
   await page.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
 }
 
-async function canvasshows(want, context) {
+async function canvasshows(want, context, on = page) {
   let last;
   for (const until = Date.now() + 5000; Date.now() < until;) {
-    last = difference(await readcanvas(page), want);
+    last = difference(await readcanvas(on), want);
     if (last.count === 0) return;
     await page.waitForTimeout(20);
   }
@@ -249,6 +249,37 @@ test('a data file dropped, then one picked, restarts the chart with it as the ru
     await canvasshows(datashots[i].shots.get('first.png'), file.name);
     assert.equal(await page.textContent('#message').then((t) => /Rest the pointer/.test(t)), true);
   }
+});
+
+// The colours chosen under the chart: each choice starts the chart on the canvas again,
+// with its file if it has one, in the colours of the runner's --palette.
+const contrast = ['--palette', 'contrast'];
+const contrastshots = [null, datafiles[1]].map((file) =>
+  runheadless(runner, font, 'shot first.png\nkey 27\n', file, contrast));
+
+async function choose(on, value) {
+  const runs = await on.evaluate(() => window.piechart.runs);
+  await on.selectOption('#palette', value);
+  await on.waitForFunction((runs) => window.piechart.runs === runs + 1, runs, { timeout: 5000 });
+}
+
+test('the colours chosen start the chart again in the runner\'s --palette colours, a file\'s too', async () => {
+  for (const run of contrastshots) assert.equal(run.status, 0, run.errors);
+  // The built-in chart, on a page of its own.
+  const other = await browser.context.newPage();
+  try {
+    await other.goto(server.url);
+    await other.waitForFunction(() => window.piechart.runs === 1, null, { timeout: 5000 });
+    await choose(other, 'contrast');
+    await canvasshows(contrastshots[0].shots.get('first.png'), 'the built-in chart', other);
+  } finally {
+    await other.close();
+  }
+  // The file on the canvas, and back to the original's colours.
+  await choose(page, 'contrast');
+  await canvasshows(contrastshots[1].shots.get('first.png'), 'budget-ru.json in contrast');
+  await choose(page, 'default');
+  await canvasshows(datashots[1].shots.get('first.png'), 'budget-ru.json');
 });
 
 test('a file the program refuses shows its line, and the chart on the canvas goes on', async () => {
