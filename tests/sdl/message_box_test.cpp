@@ -1,8 +1,8 @@
 // piechart without a terminal, as a file manager or a menu starts it: a refused data file,
 // a failed start-up check and a usage error each come up in a message box as well as on
 // standard error, and the program ends with its status once the box is closed. On a
-// terminal, or with PIECHART_MESSAGE_BOX=0, the line alone; without any display the line
-// alone too (DesktopWithoutDisplay).
+// terminal, with PIECHART_MESSAGE_BOX=0 or where no display answers, the line alone
+// (DesktopWithoutDisplay too, with no display named at all).
 #include "platform/sdl/message_box.h"
 
 #include <fcntl.h>
@@ -118,32 +118,39 @@ INSTANTIATE_TEST_SUITE_P(
                           false}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
-// On a terminal (a pseudo-terminal's far end as standard error), or with the box turned
-// off, the line alone: the program ends at once, no box ever shown.
-TEST(OnATerminal, TheLineAloneAndNoBox) {
+// Where no box is wanted or none can come up, the line alone, and the program ends at once:
+// on a terminal (a pseudo-terminal's far end as standard error), with the box turned off,
+// and with a display named that is not there.
+TEST(WithoutABox, TheLineAloneAndTheProgramEndsAtOnce) {
     XServer x(1280, 1024);
     const std::string folder = newrunfolder();
     std::ofstream(folder + "/bad.csv") << "a,1\nb,-2\n";
-    const char* const line = "piechart: bad.csv: line 2: the value '-2' is negative";
+    const std::string line = "piechart: bad.csv: line 2: the value '-2' is negative";
+    ChildOptions options;
+    options.env = chartenv(x);
+    options.cwd = folder;
 
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(terminal, 0);
     ASSERT_EQ(grantpt(terminal), 0);
     ASSERT_EQ(unlockpt(terminal), 0);
-    ChildOptions options;
-    options.env = chartenv(x);
-    options.cwd = folder;
     options.stderrfile = ptsname(terminal);
     Child chart = Child::start({PIECHART_PROGRAM, "bad.csv"}, options);
-    EXPECT_EQ(chart.waitexit(5000), 1);
+    EXPECT_EQ(chart.waitexit(5000), 1) << "on a terminal";
     EXPECT_THAT(readfor(terminal, 500), ::testing::HasSubstr(line));
     close(terminal);
 
-    options.env.push_back({"PIECHART_MESSAGE_BOX", "0"});
     options.stderrfile = folder + "/errors.txt";
-    chart = Child::start({PIECHART_PROGRAM, "bad.csv"}, options);
-    EXPECT_EQ(chart.waitexit(5000), 1);
-    EXPECT_EQ(readwholefile(options.stderrfile), std::string(line) + "\n");
+    for (const auto& [variable, value] :
+         {std::pair<const char*, const char*>{"PIECHART_MESSAGE_BOX", "0"},
+          {"DISPLAY", ":65001"}}) {
+        EnvChanges env = chartenv(x);
+        env.push_back({variable, value});
+        options.env = env;
+        chart = Child::start({PIECHART_PROGRAM, "bad.csv"}, options);
+        EXPECT_EQ(chart.waitexit(5000), 1) << variable << "=" << value;
+        EXPECT_EQ(readwholefile(options.stderrfile), line + "\n") << variable << "=" << value;
+    }
     EXPECT_TRUE(windowsnamed(x.display(), "piechart").empty());
 }
 
