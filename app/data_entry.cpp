@@ -1,12 +1,11 @@
 // The programs' entry with a data set of the user's (datafile.h), or with the built-in one
 // under a title of the user's.
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/datafile.h"
 #include "app/dataset.h"
+#include "app/messages.h"
 #include "app/presentation.h"
 #include "app/program.h"
 #include "furniture/font_search.h"
@@ -14,7 +13,13 @@
 
 namespace {
 
+// The chart's title as the window shows it: UTF-8, where the chart keeps code page 866.
+std::string titleutf8(const std::string& cp866) {
+    return fromcp866(cp866);
+}
+
 [[noreturn]] void present(const DataSet& data, const ProgramSettings& settings) {
+    settitle(titleutf8(data.title).c_str());
     DataSet copy = data;  // function turns the values into shares in place
     function(copy.title.c_str(), copy.inf, copy.percent, copy.n,
              fontplaces(settings.font, settings.datafolder));
@@ -24,7 +29,10 @@ namespace {
 }  // namespace
 
 void programmain(const ProgramSettings& settings, const DataOptions& options) {
-    if (options.file.empty() && !options.hastitle) programmain(settings);
+    if (options.file.empty() && !options.hastitle) {
+        settitle(titleutf8(builtintitle).c_str());
+        programmain(settings);
+    }
     DataSet data;
     std::string reason;
     bool ok = true;
@@ -40,7 +48,7 @@ void programmain(const ProgramSettings& settings, const DataOptions& options) {
         ok = readdataset(options.file, options.hastitle ? &options.title : nullptr, &data, &reason);
     }
     if (!ok) {
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());
+        telluser(reason);
         exitprogram(1);
     }
     present(data, settings);

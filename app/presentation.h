@@ -19,7 +19,7 @@ inline constexpr int slicecolours = 12;
 // function: presents the n slices of the share list percent (values on entry, shares
 // from the start-up on) with their names inf under the title name, reading the screen
 // font from the first of fonts that exists. Returns only when the user quits; a failed
-// start-up check ends the program with status 1 and one line on stderr.
+// start-up check ends the program with status 1 and one line to the user (messages.h).
 void function(const char* name, const Name* inf, double* percent, int n,
               const std::vector<std::string>& fonts = {fontfilename});
 

@@ -28,6 +28,7 @@ struct DataOptions {
 
 // The entry of the programs that read data files (app/datafile.h): presents the data set
 // the options name. A file or title the chart cannot show is refused before the graphics
-// mode is set, with one line on stderr ("piechart: FILE: line 3: ...") and exit status 1.
-// Without a file or a title it is programmain(settings).
+// mode is set, with one line to the user ("piechart: FILE: line 3: ...", on stderr unless
+// the program chose otherwise: app/messages.h) and exit status 1. The backend is told the
+// chart's title (settitle) first. Without a file or a title it is programmain(settings).
 [[noreturn]] void programmain(const ProgramSettings& settings, const DataOptions& data);

@@ -1,9 +1,8 @@
 // The first half of function: the start-up checks, the graphics mode, the font, the
 // layout and the first picture, in the order the hardware of the original demanded.
-#include <cerrno>
-#include <cstdio>
 #include <string>
 
+#include "app/messages.h"
 #include "app/presentation.h"
 #include "app/shares.h"
 #include "furniture/colour_table.h"
@@ -18,9 +17,9 @@ namespace {
 constexpr int neededvideomemorykb = 512;
 
 // The one way out of a failed check: status 1 at once, the screen left as the check found
-// it, and one line on stderr saying what was missing and what to do.
+// it, and one line to the user (messages.h) saying what was missing and what to do.
 [[noreturn]] void startupfailed(const std::string& why) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    telluser(why);
     exitprogram(1);
 }
 

@@ -105,6 +105,10 @@ void showframe();
 // Ends the program with this exit status, telling the backend first.
 [[noreturn]] void exitprogram(int status);
 
+// The chart's title in UTF-8, for a backend that shows the screen in a window of the
+// desktop's to name it by; the DOS library had nothing of the kind.
+void settitle(const char* utf8);
+
 // Why whichvga or whichmouse gave 0, as the backend tells it ("" when it tells nothing):
 // the DOS library had no words for it, a desktop has (no display, the window refused).
 const char* whyvga();

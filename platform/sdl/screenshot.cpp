@@ -96,6 +96,17 @@ std::string picturesfolder() {
     return home;
 }
 
+std::string homeshortened(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return path;
+    std::string folder = home;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder == "/" || path.size() <= folder.size() + 1 ||
+        path.compare(0, folder.size(), folder) != 0 || path[folder.size()] != '/')
+        return path;
+    return "~" + path.substr(folder.size());
+}
+
 bool savescreenshot(const std::string& folder, std::string* saved, std::string* problem) {
     const fs::path base = fs::path(folder) / ("piechart-" + timestamp());
     const std::string temporary = base.string() + ".part." + std::to_string(::getpid());

@@ -1,8 +1,11 @@
 #include "programs/common/command_line.h"
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -91,7 +94,8 @@ void commonconventions(CLI::App& app, const std::string& usage) {
     });
 }
 
-std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv) {
+std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv,
+                                    void (*tell)(const std::string& line)) {
     try {
         if (const std::string mistake = mistakenoption(app, argc, argv); !mistake.empty())
             throw CLI::ParseError(mistake, CLI::ExitCodes::ArgumentMismatch);
@@ -99,7 +103,14 @@ std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv) {
     } catch (const CLI::Success& done) {
         return app.exit(done);
     } catch (const CLI::ParseError& error) {
-        app.exit(error);
+        std::ostringstream said;
+        app.exit(error, std::cout, said);
+        std::string line = said.str();
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        if (tell != nullptr)
+            tell(line);
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
         return statususage;
     }
     return std::nullopt;

@@ -17,8 +17,10 @@ inline constexpr int statususage = 2;
 void commonconventions(CLI::App& app, const std::string& usage);
 
 // Parses the command line. nullopt: go on. Otherwise the status to end with at once: 0
-// after --help (on stdout) or --version, statususage after a usage error.
-std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv);
+// after --help (on stdout) or --version, statususage after a usage error, whose line goes
+// to tell (without its newline) when it is given, else to stderr.
+std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv,
+                                    void (*tell)(const std::string& line) = nullptr);
 
 // The data options: --title TEXT, and the data file as the option named file ("FILE" for
 // a positional argument, "--data" for an option).
