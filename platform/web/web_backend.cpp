@@ -13,9 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ extern "C" {
 void piechart_attach(const char* canvas, const std::uint32_t* rgba, void* touches);
 // The canvas's place and shown size on the page, in CSS pixels (fractions kept).
 void piechart_canvasbox(double* box);
-void piechart_show();
+// Puts the picture on the canvas: the part of it x, y, width w, height h has changed.
+void piechart_show(int x, int y, int w, int h);
 void piechart_toneon(int hz);
 void piechart_toneoff();
 void piechart_note(const char* line);
@@ -80,8 +82,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void piechart_touch(void* touches, int what, dou
 
 struct WebBackend::State {
     std::string canvas;
-    std::vector<std::uint32_t> rgba =
-        std::vector<std::uint32_t>(kit::screenwidth * kit::screenheight);
+    // The picture on the canvas, and the screen it was made from, eight pixels to a word:
+    // a picture converts and hands over only the words that changed since the last one.
+    // The first converts them all, so both start uncleared.
+    static constexpr int wordsperrow = kit::screenwidth / 8;
+    std::unique_ptr<std::uint32_t[]> rgba{new std::uint32_t[kit::screenwidth * kit::screenheight]};
+    std::unique_ptr<std::uint64_t[]> shown{new std::uint64_t[wordsperrow * kit::screenheight]};
+    bool whole = true;
     std::uint32_t colours[256] = {};  // the palette as the canvas's RGBA bytes
     bool attached = false;
 
@@ -92,7 +99,8 @@ struct WebBackend::State {
     int pressed = 0;         // buttons that went down since the last report
     bool finger = false;     // a finger is on the canvas
     bool fingerdue = false;  // its press waits for a poll that has reported its place
-    std::deque<int> keys;
+    std::vector<int> keys;   // the keys not yet read, from keys[nextkey] on
+    std::size_t nextkey = 0;
     bool fresh = false;  // input came in since the last poll
     int frames = 0;
 
@@ -112,11 +120,32 @@ struct WebBackend::State {
     void fingerup();
 };
 
+// A pull-out's frame changes a part of the screen; the browser is given that part alone.
 void WebBackend::State::show() {
+    static_assert(kit::screenwidth % 8 == 0);
     if (!attached || !kit::takechanged()) return;
-    const std::uint8_t* source = kit::screen();
-    for (std::uint32_t& out : rgba) out = colours[*source++];
-    piechart_show();
+    const std::uint8_t* screen = kit::screen();
+    int left = wordsperrow, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < kit::screenheight; ++y) {
+        for (int w = 0; w < wordsperrow; ++w) {
+            const int at = y * wordsperrow + w;
+            std::uint64_t now;
+            std::memcpy(&now, screen + at * 8, sizeof now);
+            if (now == shown[at] && !whole) continue;
+            shown[at] = now;
+            for (int i = at * 8; i < at * 8 + 8; ++i) rgba[i] = colours[screen[i]];
+            left = std::min(left, w);
+            right = std::max(right, w);
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    whole = false;
+    if (top < 0) {
+        piechart_show(0, 0, 0, 0);  // the same picture again
+    } else {
+        piechart_show(left * 8, top, (right - left + 1) * 8, bottom - top + 1);
+    }
 }
 
 // A place in the window (CSS pixels, as the events give it) becomes a screen pixel through
@@ -241,7 +270,7 @@ WebBackend::~WebBackend() = default;
 void WebBackend::graphicsmode() {
     state->note("res640");
     if (state->attached) return;
-    piechart_attach(state->canvas.c_str(), state->rgba.data(), state.get());
+    piechart_attach(state->canvas.c_str(), state->rgba.get(), state.get());
     state->listen();
     state->attached = true;
 }
@@ -291,18 +320,21 @@ void WebBackend::pollpointer() {
 }
 
 bool WebBackend::keywaiting() {
-    return !state->keys.empty();
+    return state->nextkey < state->keys.size();
 }
 
 // getch waits for a key, as DOS does; the program asks only when one is waiting.
 int WebBackend::readkey() {
     auto& s = *state;
-    while (s.keys.empty()) {
+    while (s.nextkey == s.keys.size()) {
         s.show();
         piechart_waitinput(idlewaitms);
     }
-    const int key = s.keys.front();
-    s.keys.pop_front();
+    const int key = s.keys[s.nextkey++];
+    if (s.nextkey == s.keys.size()) {
+        s.keys.clear();
+        s.nextkey = 0;
+    }
     s.note("getch " + std::to_string(key));
     return key;
 }
