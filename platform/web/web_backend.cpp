@@ -121,26 +121,50 @@ struct WebBackend::State {
 };
 
 // A pull-out's frame changes a part of the screen; the browser is given that part alone.
+// Words of eight pixels are compared and converted, a few operations each, since the page
+// runs this before its code is optimised.
 void WebBackend::State::show() {
     static_assert(kit::screenwidth % 8 == 0);
     if (!attached || !kit::takechanged()) return;
     const std::uint8_t* screen = kit::screen();
+    constexpr int words = wordsperrow * kit::screenheight;
+    const auto convert = [&](int at, std::uint64_t now) {
+        shown[at] = now;
+        const std::uint8_t* from = screen + at * 8;
+        std::uint32_t* to = &rgba[static_cast<std::size_t>(at) * 8];
+        to[0] = colours[from[0]];
+        to[1] = colours[from[1]];
+        to[2] = colours[from[2]];
+        to[3] = colours[from[3]];
+        to[4] = colours[from[4]];
+        to[5] = colours[from[5]];
+        to[6] = colours[from[6]];
+        to[7] = colours[from[7]];
+    };
+    if (whole) {
+        whole = false;
+        for (int at = 0; at < words; ++at) {
+            std::uint64_t now;
+            std::memcpy(&now, screen + at * 8, sizeof now);
+            convert(at, now);
+        }
+        piechart_show(0, 0, kit::screenwidth, kit::screenheight);
+        return;
+    }
     int left = wordsperrow, right = -1, top = -1, bottom = -1;
     for (int y = 0; y < kit::screenheight; ++y) {
         for (int w = 0; w < wordsperrow; ++w) {
             const int at = y * wordsperrow + w;
             std::uint64_t now;
             std::memcpy(&now, screen + at * 8, sizeof now);
-            if (now == shown[at] && !whole) continue;
-            shown[at] = now;
-            for (int i = at * 8; i < at * 8 + 8; ++i) rgba[i] = colours[screen[i]];
-            left = std::min(left, w);
-            right = std::max(right, w);
+            if (now == shown[at]) continue;
+            convert(at, now);
+            if (w < left) left = w;
+            if (w > right) right = w;
             if (top < 0) top = y;
             bottom = y;
         }
     }
-    whole = false;
     if (top < 0) {
         piechart_show(0, 0, 0, 0);  // the same picture again
     } else {

@@ -87,6 +87,7 @@ mergeInto(LibraryManager.library, {
     idleaudio: function() {
       var web = piechartweb;
       web.idle = 0;
+      if (web.audio) return;  // a press or key came first
       web.makeaudio();
       web.restaudio(0);  // silent until a press or key wakes it
     },
