@@ -16,7 +16,6 @@ mergeInto(LibraryManager.library, {
     oscillator: null,  // the tone that sounds now
     asleep: false,     // the AudioContext is suspended, or asked to be
     resting: 0,        // the timer that suspends the AudioContext
-    idle: 0,           // the idle callback (or timer) that makes it
     detached: false,   // the run has let go of the canvas
     makeaudio: function() {
       var web = piechartweb;
@@ -76,9 +75,11 @@ mergeInto(LibraryManager.library, {
       // and gave back blank is given the whole picture again.
       web.canvas.addEventListener('contextrestored', web.putwhole);
       // The AudioContext once the first picture is on its way to the screen.
-      web.idle = typeof requestIdleCallback === 'function'
-        ? requestIdleCallback(web.idleaudio, {timeout: 1000})
-        : setTimeout(web.idleaudio, 200);
+      if (typeof requestIdleCallback === 'function') {
+        requestIdleCallback(web.idleaudio, {timeout: 1000});
+      } else {
+        setTimeout(web.idleaudio, 200);
+      }
       return true;
     },
     putwhole: function() {
@@ -86,8 +87,7 @@ mergeInto(LibraryManager.library, {
     },
     idleaudio: function() {
       var web = piechartweb;
-      web.idle = 0;
-      if (web.audio) return;  // a press or key came first
+      if (web.audio || web.detached) return;  // a press or key came first, or the end
       web.makeaudio();
       web.restaudio(0);  // silent until a press or key wakes it
     },
@@ -230,8 +230,6 @@ mergeInto(LibraryManager.library, {
         web.canvas.removeEventListener(type, web.fingers);
     }
     clearTimeout(web.resting);
-    if (typeof cancelIdleCallback === 'function') cancelIdleCallback(web.idle);
-    clearTimeout(web.idle);
     web.detached = true;  // and no AudioContext is made for it any more
     if (web.audio) web.audio.close();
     web.audio = null;
