@@ -89,8 +89,17 @@ before(async () => {
   browser = await launch(playwright, chromium);
   page = await browser.context.newPage();
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
-  // What reaches WebAudio: each oscillator's start (type and frequency) and stop.
+  // What reaches WebAudio: each AudioContext made (and when), each oscillator's start
+  // (type and frequency) and stop.
   await page.addInitScript(() => {
+    window.audios = [];
+    const Made = window.AudioContext;
+    window.AudioContext = class extends Made {
+      constructor(...args) {
+        super(...args);
+        window.audios.push({ context: this, t: performance.now() });
+      }
+    };
     window.tones = [];
     const { start, stop } = OscillatorNode.prototype;
     OscillatorNode.prototype.start = function (...args) {
@@ -137,6 +146,15 @@ test('the first picture is the runner\'s, every pixel', async () => {
   await shows('first');
 });
 
+test('the audio is made while the page is idle after the first picture, and rests', async () => {
+  await page.waitForFunction(() => window.audios.length > 0 &&
+    window.audios[0].context.state === 'suspended', null, { timeout: 5000 });
+  const [made, first] = await page.evaluate(() => [window.audios.map((a) => a.t),
+    window.piechart.log.find((e) => e.event === 'show').t]);
+  assert.equal(made.length, 1, 'one AudioContext for the run');
+  assert.ok(made[0] > first, 'made after the first picture was shown');
+});
+
 test('resting on each slice shows its bar as the runner does', async () => {
   for (const step of steps.filter((s) => /^(off|hover)\d/.test(s.name))) {
     await pointerto(step.at);
@@ -175,8 +193,8 @@ test('Esc ends the program with status 0 and the same events as the runner, tone
   assert.deepEqual(log.slice(-7),
     ['getch 27', 'sound 700', 'delay 40', 'nosound', 'mouseexit', 'videomodeset 3', 'exit 0']);
   assert.deepEqual(log, expected.log);
-  // The tones since the first press made the AudioContext: the pull-out's two and the
-  // last one, each a 700 Hz square wave switched on and off.
+  // The run's tones: the pull-out's two and the last one, each a 700 Hz square wave
+  // switched on and off.
   assert.deepEqual(await page.evaluate(() => window.tones),
     Array(3).fill(['start square 700', 'stop']).flat());
   assert.match(await page.textContent('#message'), /ended/);
