@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/builtin_data.h"
 #include "app/datafile.h"
-#include "app/dataset.h"
 #include "app/presentation.h"
 #include "app/program.h"
 #include "furniture/font_search.h"
@@ -15,9 +15,9 @@
 namespace {
 
 [[noreturn]] void present(const DataSet& data, const ProgramSettings& settings) {
-    DataSet copy = data;  // function turns the values into shares in place
-    function(copy.title.c_str(), copy.inf, copy.percent, copy.n,
-             fontplaces(settings.font, settings.datafolder));
+    DataSet copy = data;  // presentchart turns the values into shares in place
+    presentchart(copy.title.c_str(), copy.inf, copy.percent, copy.n,
+                 fontplaces(settings.font, settings.datafolder));
     exitprogram(0);
 }
 

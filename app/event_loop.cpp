@@ -1,4 +1,4 @@
-// The second half of function: one pixel beside the pointer decides, by its colour
+// The second half of presentchart: one pixel beside the pointer decides, by its colour
 // alone, what the pointer is on.
 #include "app/presentation.h"
 #include "furniture/colour_table.h"
@@ -20,36 +20,36 @@ bool inclosebox(int x, int y, int x1, int y1) {
 
 void eventloop(const Name* inf, const double* percent, int n, int xc, int yc, int rx, int ry, int h,
                const int* color, const Label* percents, int x1, int y1, int x2, int y2) {
-    // 1 while the bar counts as shown; only a background sample takes it down, so the bar
+    // Whether the bar counts as shown; only a background sample takes it down, so the bar
     // is drawn once per landing on a slice, not on every pass.
-    int flag = 0;
-    // The slice whose name the bar shows while flag is 1. A pointer can go from one slice
+    bool barshown = false;
+    // The slice whose name the bar shows while barshown holds. A pointer can go from one slice
     // straight onto another without a background sample between them (a fast mouse skips
     // the one-pixel outline, a script's move always does): the bar then takes the new
     // slice's name, so it never names a slice the pointer has left.
     int shown = 0;
     for (;;) {
-        int i = 0, x = 0, y = 0, nn = 0;  // nn: the button bits, 0 while none is down
-        mousestatus(&x, &y, &nn);
+        int i = 0, x = 0, y = 0, buttons = 0;  // buttons: the bits, 0 while none is down
+        mousestatus(&x, &y, &buttons);
         // Two pixels left of and above the hot spot: never one of the pointer's own.
         int pointcolor = getpoint(x - 2, y - 2);
         for (int j1 = 0; j1 < n; ++j1) {
-            if (pointcolor == color[backgroundslot] && flag == 1) {
+            if (pointcolor == color[backgroundslot] && barshown) {
                 information(inf[j1], color[j1], color[backgroundslot], x1, x2, y2, 0);
-                flag = 0;
-            } else if (color[j1] == pointcolor && (flag == 0 || color[shown] != pointcolor) &&
+                barshown = false;
+            } else if (color[j1] == pointcolor && (!barshown || color[shown] != pointcolor) &&
                        percent[j1] > 0) {
                 // A slice with share 0 is nowhere in the pie; only its legend line shows
                 // its colour, and that neither names it nor pulls it out.
                 mousehide();
                 information(inf[j1], color[j1], color[backgroundslot], x1, x2, y2, 1);
                 mouseshow();
-                flag = 1;
+                barshown = true;
                 shown = j1;
             }
         }
         if (kbhit()) i = getch();  // one key code a pass
-        if (nn == 0 && i != esc) continue;
+        if (buttons == 0 && i != esc) continue;
         if (inclosebox(x, y, x1, y1)) i = esc;
         if (i == esc) {
             beep();

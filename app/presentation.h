@@ -1,4 +1,4 @@
-// function and its two halves: the start-up with the first picture, the event loop, and
+// presentchart and its two halves: the start-up with the first picture, the event loop, and
 // the closing that gives the screen back.
 #pragma once
 
@@ -16,12 +16,12 @@ using Name = char[namebytes];
 inline constexpr int tableentries = 13;
 inline constexpr int slicecolours = 12;
 
-// function: presents the n slices of the share list percent (values on entry, shares
+// presentchart: presents the n slices of the share list percent (values on entry, shares
 // from the start-up on) with their names inf under the title name, reading the screen
 // font from the first of fonts that exists. Returns only when the user quits; a failed
 // start-up check ends the program with status 1 and one line on stderr.
-void function(const char* name, const Name* inf, double* percent, int n,
-              const std::vector<std::string>& fonts = {fontfilename});
+void presentchart(const char* name, const Name* inf, double* percent, int n,
+                  const std::vector<std::string>& fonts = {fontfilename});
 
 // The event loop: polls the pointer and the keyboard until Esc or a press in the close
 // box, then sounds the tone and returns.

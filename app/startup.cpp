@@ -1,4 +1,4 @@
-// The first half of function: the start-up checks, the graphics mode, the font, the
+// The first half of presentchart: the start-up checks, the graphics mode, the font, the
 // layout and the first picture, in the order the hardware of the original demanded.
 #include <cerrno>
 #include <cstdio>
@@ -54,8 +54,8 @@ std::string nopointer() {
 
 }  // namespace
 
-void function(const char* name, const Name* inf, double* percent, int n,
-              const std::vector<std::string>& fonts) {
+void presentchart(const char* name, const Name* inf, double* percent, int n,
+                  const std::vector<std::string>& fonts) {
     // A data set that cannot become shares is refused before anything reaches the screen.
     if (!sharesvalid(percent, n)) startupfailed(baddataset());
     if (whichvga() == 0) startupfailed(noadapter());

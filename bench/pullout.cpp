@@ -81,7 +81,7 @@ void BM_AnimationFrame(benchmark::State& state) {
     for (auto _ : state) {
         drwfillbox(1, colors[15], 0, 0, maxx, maxy);
         blkput(1, xc - rx - 1, yc - ry - 1, block);
-        part(ugol, d.percent[k], cx[f], cy[f], rx, ry, h, colors[k]);
+        detachedslice(ugol, d.percent[k], cx[f], cy[f], rx, ry, h, colors[k]);
         f = (f + 1) % 12;
         benchmark::DoNotOptimize(kit::screen());
     }

@@ -20,11 +20,11 @@ namespace {
 using pie::Point;
 
 // Calls chord(from, to) for every chord of the arc in drawing order. t accumulates the
-// steps, and the bound is formed from n2M_PI before every chord.
+// steps, and the bound is formed from the end before every chord.
 template <class F>
-void eachchord(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, F&& chord) {
-    double t = n1M_PI * pie::pi;
-    while (t <= n2M_PI * pie::pi - pie::chordangle) {
+void eachchord(double from, double to, int Rx, int Ry, int xc, int yc, F&& chord) {
+    double t = from * pie::pi;
+    while (t <= to * pie::pi - pie::chordangle) {
         chord(pie::toppointat(t, xc, yc, Rx, Ry),
               pie::toppointat(t + pie::chordangle, xc, yc, Rx, Ry));
         t = t + pie::arcstep;
@@ -145,17 +145,17 @@ Chords& chordsfor(const StartKey& key) {
     return *pick;
 }
 
-// How many chords the arc from kept's start to n2M_PI has, its starts worked out into
+// How many chords the arc from kept's start to the end has, its starts worked out into
 // kept as far as they are not yet; more than maxchords when they would not fit. The
-// starts are those eachchord steps through: from n1M_PI * pi, each the last plus the
+// starts are those eachchord steps through: from the start (from * pi), each the last plus the
 // step, while at most the bound. They never decrease, so when the kept ones reach
 // beyond the bound the count is how many of them lie at or below it.
-int chordcount(Chords& kept, double n1M_PI, double n2M_PI) {
-    const double bound = n2M_PI * pie::pi - pie::chordangle;
+int chordcount(Chords& kept, double from, double to) {
+    const double bound = to * pie::pi - pie::chordangle;
     const double* first = kept.start;
     if (kept.started > 0 && first[kept.started - 1] > bound)
         return static_cast<int>(std::upper_bound(first, first + kept.started, bound) - first);
-    double a = kept.started > 0 ? first[kept.started - 1] + pie::arcstep : n1M_PI * pie::pi;
+    double a = kept.started > 0 ? first[kept.started - 1] + pie::arcstep : from * pie::pi;
     for (; a <= bound; a = a + pie::arcstep) {
         if (kept.started == maxchords) return maxchords + 1;
         kept.start[kept.started++] = a;
@@ -328,12 +328,11 @@ Box grown(Box box, Point a, Point b) {
 // reach beyond the viewport. The pixels of an arc are the union of its chords', so an
 // arc that starts as a kept one and goes on farther has the kept one's pixels and those
 // of its further chords.
-void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc,
-             int color) {
+void drawnew(const Key& key, double from, double to, int Rx, int Ry, int xc, int yc, int color) {
     Chords& kept = chordsfor({key.n1, Rx, Ry, xc, yc});
-    const int count = chordcount(kept, n1M_PI, n2M_PI);
+    const int count = chordcount(kept, from, to);
     if (count > maxchords) {
-        pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
+        pie::mydugadirect(from, to, Rx, Ry, xc, yc, color);
         return;
     }
     if (count > kept.count) {
@@ -344,9 +343,9 @@ void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int x
     const Point* froms = kept.from;
     const Point* tos = kept.to;
     const Entry* prefix = longestprefix(key, count);
-    const int from = prefix != nullptr ? prefix->chords : 0;
+    const int known = prefix != nullptr ? prefix->chords : 0;
     Box box = prefix != nullptr ? prefix->box : Box{kit::screenwidth, kit::screenheight, -1, -1};
-    for (int i = from; i < count; ++i) box = grown(box, froms[i], tos[i]);
+    for (int i = known; i < count; ++i) box = grown(box, froms[i], tos[i]);
     if (!inside(box, kit::viewport())) {
         for (int i = 0; i < count; ++i)
             drwline(1, color, froms[i].x, froms[i].y, tos[i].x, tos[i].y);
@@ -354,7 +353,7 @@ void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int x
     }
     if (prefix != nullptr) markspans(*prefix);
     // Neighbouring chords often have the same ends, and then the same pixels.
-    for (int i = from; i < count; ++i)
+    for (int i = known; i < count; ++i)
         if (i == 0 || !samechord(froms[i], tos[i], froms[i - 1], tos[i - 1]))
             markline(froms[i], tos[i]);
     Entry& entry = leastrecent();
@@ -369,12 +368,12 @@ void drawnew(const Key& key, double n1M_PI, double n2M_PI, int Rx, int Ry, int x
 
 namespace pie {
 
-bool arcdraws(double n1M_PI, double n2M_PI) {
-    return n1M_PI * pi <= n2M_PI * pi - chordangle;
+bool arcdraws(double from, double to) {
+    return from * pi <= to * pi - chordangle;
 }
 
-void mydugadirect(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, int color) {
-    eachchord(n1M_PI, n2M_PI, Rx, Ry, xc, yc,
+void mydugadirect(double from, double to, int Rx, int Ry, int xc, int yc, int color) {
+    eachchord(from, to, Rx, Ry, xc, yc,
               [color](Point a, Point b) { drwline(1, color, a.x, a.y, b.x, b.y); });
 }
 
@@ -385,22 +384,22 @@ void setarccache(bool on) {
 
 }  // namespace pie
 
-void myduga(double n1M_PI, double n2M_PI, int Rx, int Ry, int xc, int yc, int color) {
+void myduga(double from, double to, int Rx, int Ry, int xc, int yc, int color) {
     followreset();
     if (!keeping || kit::plain()) {
-        pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
+        pie::mydugadirect(from, to, Rx, Ry, xc, yc, color);
         return;
     }
-    if (!pie::arcdraws(n1M_PI, n2M_PI)) return;
-    const Key key{bitsof(n1M_PI), bitsof(n2M_PI), Rx, Ry, xc, yc};
+    if (!pie::arcdraws(from, to)) return;
+    const Key key{bitsof(from), bitsof(to), Rx, Ry, xc, yc};
     Entry* entry = find(key);
     if (entry == nullptr) {
-        drawnew(key, n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
+        drawnew(key, from, to, Rx, Ry, xc, yc, color);
         return;
     }
     entry->used = ++now;
     if (!inside(entry->box, kit::viewport())) {
-        pie::mydugadirect(n1M_PI, n2M_PI, Rx, Ry, xc, yc, color);
+        pie::mydugadirect(from, to, Rx, Ry, xc, yc, color);
         return;
     }
     kit::paintspans(color, entry->spans, entry->count);

@@ -43,7 +43,7 @@ void closedarc(double n1, double n2, int rx, int ry, int xc, int yc, int c) {
 // The visible edges of the slice in colour c. Run once in the scratch colour to hold the
 // fills and once in black over it: both runs take the same branches and compute the same
 // ends, so the black run covers every scratch pixel.
-void partoutline(const Slice& p, int c) {
+void sliceoutline(const Slice& p, int c) {
     const double S = p.S, E = p.E, a = p.a, b = p.b;
     const int xc = p.xc, yc = p.yc, rx = p.rx, ry = p.ry, h = p.h;
     const double end = 2 * p.ugol + 2 * p.percent;
@@ -87,7 +87,7 @@ void partoutline(const Slice& p, int c) {
 // that (a slice under 5 degrees, a start or end face seen nearly edge-on) a seed can lie
 // outside the slice, and the outline of a slice whose start stands straight above its end
 // across the front is left open: a fill that would leave the slice's own box is not made.
-void partfills(const Slice& p, int color) {
+void slicefills(const Slice& p, int color) {
     constexpr int border = pie::scratchfill;
     const pie::Box box{p.xc - p.rx - 1, p.yc - p.ry - 1, p.xc + p.rx + 1, p.yc + p.ry + p.h + 1};
     auto fill = [&box](int x, int y, int border, int color) {
@@ -135,9 +135,9 @@ void partfills(const Slice& p, int color) {
 
 }  // namespace
 
-void part(double ugol, double percent, int xc, int yc, int rx, int ry, int h, int color) {
+void detachedslice(double ugol, double percent, int xc, int yc, int rx, int ry, int h, int color) {
     const Slice p = slicegeometry(ugol, percent, xc, yc, rx, ry, h);
-    partoutline(p, pie::scratchfill);
-    partfills(p, color);
-    partoutline(p, 0);
+    sliceoutline(p, pie::scratchfill);
+    slicefills(p, color);
+    sliceoutline(p, 0);
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// part: one slice as a solid piece standing on its own around the centre (xc, yc).
-void part(double ugol, double percent, int xc, int yc, int rx, int ry, int h, int color);
+// detachedslice: one slice as a solid piece standing on its own around the centre (xc, yc).
+void detachedslice(double ugol, double percent, int xc, int yc, int rx, int ry, int h, int color);

@@ -30,7 +30,7 @@ void animationframe(const Pullout& p, double i) {
     const int cy = pie::trunc(p.yc - std::sin(m) * (p.ry * i));
     drwfillbox(1, p.color[backgroundslot], 0, 0, maxx, maxy);
     blkput(1, p.xc - p.rx - 1, p.yc - p.ry - 1, p.block);
-    part(p.ugol, p.percent[p.k], cx, cy, p.rx, p.ry, p.h, p.color[p.k]);
+    detachedslice(p.ugol, p.percent[p.k], cx, cy, p.rx, p.ry, p.h, p.color[p.k]);
     showframe();
 }
 
@@ -63,10 +63,10 @@ void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h, c
 
     // The first poll with any button down ends the hold, even the button of the press
     // that started the pull-out, wherever the pointer is.
-    int x = 0, y = 0, nn = 0;  // nn: the button bits, 0 while none is down
+    int x = 0, y = 0, buttons = 0;  // the button bits, 0 while none is down
     do {
-        mousestatus(&x, &y, &nn);
-    } while (nn == 0);
+        mousestatus(&x, &y, &buttons);
+    } while (buttons == 0);
     mousehide();
 
     for (double i = 2.5; i >= -0.05; i = i - 0.5) animationframe(p, i);

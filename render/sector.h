@@ -9,5 +9,5 @@
 //
 // A sector narrower than 5 degrees gets no arc, and its outline would stay open; the
 // chord between the ends of its two radii closes it instead, so the fills stay inside.
-void myfillsector(double n1M_PI, double n2M_PI, int rx, int ry, int xc, int yc, int color,
+void myfillsector(double from, double to, int rx, int ry, int xc, int yc, int color,
                   int coloroflines);

@@ -1,5 +1,5 @@
 // The built-in chart as the tests and benchmarks see it. Its inputs come from the
-// program's own tables (app/dataset.h); what follows from them is written here once,
+// program's own tables (app/builtin_data.h); what follows from them is written here once,
 // worked out from the chart's geometry: the start-up's centre and radii, the colour
 // table, the legend's labels, and points on every slice.
 #pragma once
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/dataset.h"
+#include "app/builtin_data.h"
 #include "furniture/legend.h"
 
 namespace chart {

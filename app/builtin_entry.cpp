@@ -1,8 +1,7 @@
-// The program's entry with the one data set it presents (dataset.h).
-#include "app/dataset.h"
-
+// The program's entry with the one data set it presents (builtin_data.h).
 #include <cstring>
 
+#include "app/builtin_data.h"
 #include "app/presentation.h"
 #include "app/program.h"
 #include "platform/kit/kit.h"
@@ -14,6 +13,6 @@ void programmain(const ProgramSettings& settings) {
     std::memcpy(name, builtintitle, sizeof name);
     std::memcpy(inf, builtinnames, sizeof inf);
     for (int i = 0; i < builtinslices; ++i) percent[i] = builtinvalues[i];
-    function(name, inf, percent, builtinslices, fontplaces(settings.font, settings.datafolder));
+    presentchart(name, inf, percent, builtinslices, fontplaces(settings.font, settings.datafolder));
     exitprogram(0);
 }
