@@ -15,8 +15,7 @@
 namespace {
 
 [[noreturn]] void present(const DataSet& data, const ProgramSettings& settings) {
-    DataSet copy = data;  // presentchart turns the values into shares in place
-    presentchart(copy.title.c_str(), copy.inf, copy.percent, copy.n,
+    presentchart(data.title.c_str(), data.inf, data.percent, data.n,
                  fontplaces(settings.font, settings.datafolder));
     exitprogram(0);
 }

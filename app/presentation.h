@@ -6,27 +6,24 @@
 #include <vector>
 
 #include "furniture/font_search.h"
-#include "furniture/legend.h"
+#include "render/chart.h"
 
-// An entry of the name table: a zero-terminated code page 866 name, zero-padded.
-inline constexpr int namebytes = 50;
-using Name = char[namebytes];
-
-// Every per-slice table has this many entries; only 12 slice colours exist.
-inline constexpr int tableentries = 13;
-inline constexpr int slicecolours = 12;
-
-// presentchart: presents the n slices of the share list percent (values on entry, shares
-// from the start-up on) with their names inf under the title name, reading the screen
-// font from the first of fonts that exists. Returns only when the user quits; a failed
-// start-up check ends the program with status 1 and one line on stderr.
-void presentchart(const char* name, const Name* inf, double* percent, int n,
+// presentchart: presents the n slices with these values (each not negative, their total
+// positive) and names under the title, reading the screen font from the first of fonts
+// that exists. Returns only when the user quits; a failed start-up check ends the program
+// with status 1 and one line on stderr.
+void presentchart(const char* title, const Name* names, const double* values, int n,
                   const std::vector<std::string>& fonts = {fontfilename});
+
+// The chart the start-up lays out for the n slices on the screen of the graphics mode
+// (maxx and maxy as res640 sets them): the window over the whole screen with a band of 20,
+// the pie of radii 75 and 30, 50 high, at the screen's centre, the colour table, and the
+// values turned into shares, starts and labels. The values are ones sharesvalid accepts.
+Chart makechart(const char* title, const Name* names, const double* values, int n);
 
 // The event loop: polls the pointer and the keyboard until Esc or a press in the close
 // box, then sounds the tone and returns.
-void eventloop(const Name* inf, const double* percent, int n, int xc, int yc, int rx, int ry, int h,
-               const int* color, const Label* percents, int x1, int y1, int x2, int y2);
+void eventloop(const Chart& chart);
 
 // Stops the pointer and brings back vmode, the video mode in force before the start-up.
 void endpresentation(int vmode);

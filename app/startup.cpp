@@ -2,11 +2,11 @@
 // layout and the first picture, in the order the hardware of the original demanded.
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/presentation.h"
 #include "app/shares.h"
-#include "furniture/colour_table.h"
 #include "furniture/font_search.h"
 #include "furniture/frame.h"
 #include "furniture/legend.h"
@@ -54,10 +54,28 @@ std::string nopointer() {
 
 }  // namespace
 
-void presentchart(const char* name, const Name* inf, double* percent, int n,
+Chart makechart(const char* title, const Name* names, const double* values, int n) {
+    Chart chart;
+    chart.x1 = 0, chart.y1 = 0, chart.x2 = maxx, chart.y2 = maxy, chart.w = 20;
+    chart.title = title;
+    chart.xc = maxx / 2, chart.yc = maxy / 2, chart.rx = 75, chart.ry = 30, chart.h = 50;
+    // Slice i has palette index i + 1; entry 12 belongs to no slice (n <= 12).
+    for (int i = 0; i < slicecolours; ++i) chart.color[i] = i + 1;
+    chart.color[frameslot] = 100;
+    chart.color[closeboxslot] = 102;
+    chart.color[backgroundslot] = 0;
+    chart.coloroflines = 0;
+    for (int i = 0; i < n; ++i) std::memcpy(chart.name[i], names[i], sizeof(Name));
+    double shares[tableentries] = {};
+    makeshares(values, n, shares, chart.label);
+    chart.setshares(shares, n);
+    return chart;
+}
+
+void presentchart(const char* title, const Name* names, const double* values, int n,
                   const std::vector<std::string>& fonts) {
     // A data set that cannot become shares is refused before anything reaches the screen.
-    if (!sharesvalid(percent, n)) startupfailed(baddataset());
+    if (!sharesvalid(values, n)) startupfailed(baddataset());
     if (whichvga() == 0) startupfailed(noadapter());
     if (whichmem() < neededvideomemorykb) startupfailed(littlevideomemory());
     int vmode = videomodeget();
@@ -70,23 +88,13 @@ void presentchart(const char* name, const Name* inf, double* percent, int n,
     if (!findfont(fonts, &newfont, &fontproblem)) startupfailed(nofont(fontproblem));
     fontset(&newfont);
 
-    int xc = maxx / 2, yc = maxy / 2, rx = 75, ry = 30, h = 50;
-    // Slice i has palette index i + 1; entry 12 belongs to no slice (n <= 12).
-    int color[colourtableentries] = {};
-    for (int i = 0; i < slicecolours; ++i) color[i] = i + 1;
-    color[frameslot] = 100;
-    color[closeboxslot] = 102;
-    color[backgroundslot] = 0;
-    int x1 = 0, y1 = 0, x2 = maxx, y2 = maxy, w = 20;
-    ramka(x1, y1, x2, y2, w, name, color);
-
-    Label percents[tableentries] = {};
-    makeshares(percent, n, percents);
-    writingofprocents(color, percents, x1, y1, n);
+    const Chart chart = makechart(title, names, values, n);
+    ramka(chart);
+    writingofprocents(chart);
     // From here on all drawing stays inside the window: the frame, title and close box
     // are never touched again.
-    setview(x1 + w, y1 + w, x2 - w, y2 - w);
-    diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, 0, n);
+    setview(chart.x1 + chart.w, chart.y1 + chart.w, chart.x2 - chart.w, chart.y2 - chart.w);
+    diagrammawithoutpart1(chart, chart.n);
 
     if (whichmouse() == 0) startupfailed(nopointer());
     // The default shape takes only once the services run; the call before mouseenter
@@ -95,6 +103,6 @@ void presentchart(const char* name, const Name* inf, double* percent, int n,
     mouseenter();
     mouseshow();
 
-    eventloop(inf, percent, n, xc, yc, rx, ry, h, color, percents, x1, y1, x2, y2);
+    eventloop(chart);
     endpresentation(vmode);
 }

@@ -18,9 +18,7 @@ using chart::rx;
 using chart::ry;
 using chart::xc;
 using chart::yc;
-const chart::Shares shares;
-const double* const percent = shares.percent;
-const int* const color = chart::colors;
+const Chart builtin = chart::builtinchart();
 
 void startup(bool keep) {
     kit::reset();
@@ -39,7 +37,7 @@ void BM_WholePie(benchmark::State& state) {
     startup(state.range(0) != 0);
     for (auto _ : state) {
         clearchart();
-        diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, 0, 8);
+        diagrammawithoutpart1(builtin, 8);
         benchmark::DoNotOptimize(kit::screen());
     }
 }
@@ -54,7 +52,7 @@ void BM_WholePieFirstTime(benchmark::State& state) {
         pie::setkepttrig(true);
         kit::setkeptfills(true);
         clearchart();
-        diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, 0, 8);
+        diagrammawithoutpart1(builtin, 8);
         benchmark::DoNotOptimize(kit::screen());
     }
 }
@@ -72,7 +70,7 @@ BENCHMARK(BM_ClearChart)->Unit(benchmark::kMicrosecond);
 void BM_HalfTurnArc(benchmark::State& state) {
     startup(state.range(0) != 0);
     for (auto _ : state) {
-        myduga(1.0, 2.0, rx, ry, xc, yc + h, 0);
+        myduga(1.0, 2.0, {xc, yc + h, rx, ry}, 0);
         benchmark::DoNotOptimize(kit::screen());
     }
 }
@@ -83,7 +81,7 @@ void BM_TopFace(benchmark::State& state) {
     startup(state.range(0) != 0);
     for (auto _ : state) {
         clearchart();
-        myfillsector(0.0, 0.625, rx, ry, xc, yc, 1, 0);
+        myfillsector(0.0, 0.625, {xc, yc, rx, ry}, 1, 0);
         benchmark::DoNotOptimize(kit::screen());
     }
 }
@@ -94,7 +92,7 @@ void BM_TopFaceFills(benchmark::State& state) {
     startup(true);
     for (auto _ : state) {
         clearchart();
-        myduga(0.0, 0.625, rx, ry, xc, yc, 21);
+        myduga(0.0, 0.625, {xc, yc, rx, ry}, 21);
         drwline(1, 21, xc, yc, xc + rx, yc);
         drwline(1, 21, xc, yc, 290, 211);
         fillarea(339, 226, 21, 20);

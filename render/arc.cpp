@@ -22,11 +22,10 @@ using pie::Point;
 // Calls chord(from, to) for every chord of the arc in drawing order. t accumulates the
 // steps, and the bound is formed from the end before every chord.
 template <class F>
-void eachchord(double from, double to, int Rx, int Ry, int xc, int yc, F&& chord) {
+void eachchord(double from, double to, Ellipse e, F&& chord) {
     double t = from * pie::pi;
     while (t <= to * pie::pi - pie::chordangle) {
-        chord(pie::toppointat(t, xc, yc, Rx, Ry),
-              pie::toppointat(t + pie::chordangle, xc, yc, Rx, Ry));
+        chord(pie::toppointat(t, e), pie::toppointat(t + pie::chordangle, e));
         t = t + pie::arcstep;
     }
 }
@@ -328,16 +327,16 @@ Box grown(Box box, Point a, Point b) {
 // reach beyond the viewport. The pixels of an arc are the union of its chords', so an
 // arc that starts as a kept one and goes on farther has the kept one's pixels and those
 // of its further chords.
-void drawnew(const Key& key, double from, double to, int Rx, int Ry, int xc, int yc, int color) {
-    Chords& kept = chordsfor({key.n1, Rx, Ry, xc, yc});
+void drawnew(const Key& key, double from, double to, Ellipse e, int color) {
+    Chords& kept = chordsfor({key.n1, e.rx, e.ry, e.xc, e.yc});
     const int count = chordcount(kept, from, to);
     if (count > maxchords) {
-        pie::mydugadirect(from, to, Rx, Ry, xc, yc, color);
+        pie::mydugadirect(from, to, e, color);
         return;
     }
     if (count > kept.count) {
-        pie::chordends(kept.start + kept.count, count - kept.count, xc, yc, Rx, Ry,
-                       kept.from + kept.count, kept.to + kept.count);
+        pie::chordends(kept.start + kept.count, count - kept.count, e, kept.from + kept.count,
+                       kept.to + kept.count);
         kept.count = count;
     }
     const Point* froms = kept.from;
@@ -372,9 +371,8 @@ bool arcdraws(double from, double to) {
     return from * pi <= to * pi - chordangle;
 }
 
-void mydugadirect(double from, double to, int Rx, int Ry, int xc, int yc, int color) {
-    eachchord(from, to, Rx, Ry, xc, yc,
-              [color](Point a, Point b) { drwline(1, color, a.x, a.y, b.x, b.y); });
+void mydugadirect(double from, double to, Ellipse e, int color) {
+    eachchord(from, to, e, [color](Point a, Point b) { drwline(1, color, a.x, a.y, b.x, b.y); });
 }
 
 void setarccache(bool on) {
@@ -384,22 +382,22 @@ void setarccache(bool on) {
 
 }  // namespace pie
 
-void myduga(double from, double to, int Rx, int Ry, int xc, int yc, int color) {
+void myduga(double from, double to, Ellipse e, int color) {
     followreset();
     if (!keeping || kit::plain()) {
-        pie::mydugadirect(from, to, Rx, Ry, xc, yc, color);
+        pie::mydugadirect(from, to, e, color);
         return;
     }
     if (!pie::arcdraws(from, to)) return;
-    const Key key{bitsof(from), bitsof(to), Rx, Ry, xc, yc};
+    const Key key{bitsof(from), bitsof(to), e.rx, e.ry, e.xc, e.yc};
     Entry* entry = find(key);
     if (entry == nullptr) {
-        drawnew(key, from, to, Rx, Ry, xc, yc, color);
+        drawnew(key, from, to, e, color);
         return;
     }
     entry->used = ++now;
     if (!inside(entry->box, kit::viewport())) {
-        pie::mydugadirect(from, to, Rx, Ry, xc, yc, color);
+        pie::mydugadirect(from, to, e, color);
         return;
     }
     kit::paintspans(color, entry->spans, entry->count);

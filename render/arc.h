@@ -1,7 +1,9 @@
 #pragma once
 
-// myduga (duga = arc): the arc of the ellipse around (xc, yc) with radii Rx, Ry from the
-// angle from * pi towards to * pi (half-turn units), as a dense run of 5-degree
+#include "render/chart.h"
+
+// myduga (duga = arc): the arc of the ellipse e from the angle from * pi towards to * pi
+// (half-turn units), as a dense run of 5-degree
 // chords started every 0.18 degrees. A span below 5 degrees, or a start beyond the end,
 // draws nothing.
 //
@@ -9,13 +11,13 @@
 // pie draws every top face twice and its rim arcs once per pass), so myduga keeps the
 // pixel sets of the arcs it has drawn and sets those pixels again without redoing the
 // trigonometry. The pixels are exactly those of the chords.
-void myduga(double from, double to, int Rx, int Ry, int xc, int yc, int color);
+void myduga(double from, double to, Ellipse e, int color);
 
 namespace pie {
 
 // The arc as the chords define it: one kit line per chord, nothing kept. The reference
 // the kept pixel sets are held to, and the one whose lines are the real chords.
-void mydugadirect(double from, double to, int Rx, int Ry, int xc, int yc, int color);
+void mydugadirect(double from, double to, Ellipse e, int color);
 
 // Whether the arc draws at least one chord (its first chord's test).
 bool arcdraws(double from, double to);

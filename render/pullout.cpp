@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "furniture/colour_table.h"
+#include "furniture/legend.h"
 #include "platform/kit/kit.h"
 #include "render/detached_slice.h"
 #include "render/geometry.h"
@@ -11,40 +11,30 @@
 
 namespace {
 
-// The pie's place on the screen and the slice being pulled out of it.
-struct Pullout {
-    const double* percent;
-    int xc, yc, rx, ry, h;
-    const int* color;
-    int k;
-    double ugol;
-    const RasterBlock* block;  // the pie without slice k, saved at (xc - rx - 1, yc - ry - 1)
-};
-
-// One animation frame with the slice i radii out along its middle angle: the inner area
+// One animation frame with slice k i radii out along its middle angle: the inner area
 // cleared (the viewport keeps the frame band), the rest of the pie put back from the
 // block, the slice drawn over it. The centre is worked out afresh from i every time.
-void animationframe(const Pullout& p, double i) {
-    const double m = (p.percent[p.k] + 2.0 * p.ugol) * pie::pi;
-    const int cx = pie::trunc(std::cos(m) * (p.rx * i) + p.xc);
-    const int cy = pie::trunc(p.yc - std::sin(m) * (p.ry * i));
-    drwfillbox(1, p.color[backgroundslot], 0, 0, maxx, maxy);
-    blkput(1, p.xc - p.rx - 1, p.yc - p.ry - 1, p.block);
-    detachedslice(p.ugol, p.percent[p.k], cx, cy, p.rx, p.ry, p.h, p.color[p.k]);
+// block holds the pie without slice k, saved at (xc - rx - 1, yc - ry - 1).
+void animationframe(const Chart& c, int k, const RasterBlock* block, double i) {
+    const double m = (c.share[k] + 2.0 * c.start[k]) * pie::pi;
+    const int cx = pie::trunc(std::cos(m) * (c.rx * i) + c.xc);
+    const int cy = pie::trunc(c.yc - std::sin(m) * (c.ry * i));
+    drwfillbox(1, c.color[backgroundslot], 0, 0, maxx, maxy);
+    blkput(1, c.xc - c.rx - 1, c.yc - c.ry - 1, block);
+    detachedslice(c, k, cx, cy);
     showframe();
 }
 
 }  // namespace
 
-void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h, const int* color,
-                 int coloroflines, int n, int k, double ugol, const Label* percents, int x1,
-                 int y1) {
+void movingleft2(const Chart& c, int k) {
+    const int xc = c.xc, yc = c.yc, rx = c.rx, ry = c.ry, h = c.h;
     mousehide();
     // The cleared area reaches rx - ry rows above the pie, with no margin: the pie is
     // redrawn into it without slice k.
-    drwfillbox(1, color[backgroundslot], xc - rx, yc - rx, xc + rx, yc + ry + h);
-    diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, coloroflines, k);
-    diagrammawithoutpart2(percent, xc, yc, rx, ry, h, color, coloroflines, n, k);
+    drwfillbox(1, c.color[backgroundslot], xc - rx, yc - rx, xc + rx, yc + ry + h);
+    diagrammawithoutpart1(c, k);
+    diagrammawithoutpart2(c, k);
 
     // The pie's bounding box with a margin of one pixel on every side.
     const int bx1 = xc - rx - 1, by1 = yc - ry - 1, bx2 = xc + rx + 1, by2 = yc + ry + h + 1;
@@ -54,11 +44,10 @@ void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h, c
     if (blkdata1 == nullptr) return;  // no animation; the pointer stays hidden
     blkget(bx1, by1, bx2, by2, blkdata1);
 
-    const Pullout p{percent, xc, yc, rx, ry, h, color, k, ugol, blkdata1};
     // Distances are multiples of one half, exact in a double: six frames each way.
-    for (double i = 0.0; i < 2.6; i = 0.5 + i) animationframe(p, i);
+    for (double i = 0.0; i < 2.6; i = 0.5 + i) animationframe(c, k, blkdata1, i);
     beep();
-    writingofprocents(color, percents, x1, y1, n);
+    writingofprocents(c);
     mouseshow();
 
     // The first poll with any button down ends the hold, even the button of the press
@@ -69,10 +58,10 @@ void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h, c
     } while (buttons == 0);
     mousehide();
 
-    for (double i = 2.5; i >= -0.05; i = i - 0.5) animationframe(p, i);
-    drwfillbox(1, color[backgroundslot], bx1, by1, bx2, by2);
+    for (double i = 2.5; i >= -0.05; i = i - 0.5) animationframe(c, k, blkdata1, i);
+    drwfillbox(1, c.color[backgroundslot], bx1, by1, bx2, by2);
     beep();
-    diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, coloroflines, n);
+    diagrammawithoutpart1(c, c.n);
     blockfree(blkdata1);
     mouseshow();
 }

@@ -61,9 +61,7 @@ class PulloutTest : public PieTest {
         mouseshow();
         backend.log.clear();
     }
-    void pullout(int k) {
-        movingleft2(s.percent, xc, yc, rx, ry, h, colors, 0, n, k, s.start(k), labels, 0, 0);
-    }
+    void pullout(int k) { movingleft2(builtinchart(), k); }
 };
 
 // Slice 0 of the built-in data set, at distance i along its middle angle: its start face
@@ -90,7 +88,7 @@ class PulloutTest : public PieTest {
 }
 
 TEST_F(PulloutTest, SliceZeroSlidesOutSixFramesHoldsAndSlidesBack) {
-    diagrammawithoutpart1(s.percent, xc, yc, rx, ry, h, colors, 0, n);
+    diagrammawithoutpart1(builtinchart(), n);
     const Screen whole{kit::screen(), kit::screen() + 640 * 480};
     // Paint what lies around the pie so the block's margin shows where the block goes.
     paintview(50);

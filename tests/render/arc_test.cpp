@@ -28,7 +28,7 @@ TEST_F(ArcTest, ChordCountsFollowTheSpan) {
     };
     for (const Case& c : cases) {
         lines().clear();
-        pie::mydugadirect(c.n1, c.n2, 75, 30, 319, 239, 7);
+        pie::mydugadirect(c.n1, c.n2, {319, 239, 75, 30}, 7);
         EXPECT_EQ(static_cast<int>(lines().size()), c.chords) << c.n1 << " to " << c.n2;
         EXPECT_EQ(pie::arcdraws(c.n1, c.n2), c.chords > 0) << c.n1 << " to " << c.n2;
     }
@@ -36,7 +36,7 @@ TEST_F(ArcTest, ChordCountsFollowTheSpan) {
 
 TEST_F(ArcTest, KeptArcsStillDrawEveryChordWhenKeepingIsOff) {
     pie::setarccache(false);
-    myduga(0.0, 2.0, 75, 30, 319, 239, 7);
+    myduga(0.0, 2.0, {319, 239, 75, 30}, 7);
     EXPECT_EQ(lines().size(), 1973u);
 }
 
@@ -54,13 +54,13 @@ TEST(KeptArcs, AResetKitKeepsArcsAgain) {
     res640();
     chords = 0;
     kit::setlinehook(countchord);
-    myduga(0.0, 2.0, 75, 30, 319, 239, 7);
+    myduga(0.0, 2.0, {319, 239, 75, 30}, 7);
     EXPECT_EQ(chords, 0);
     EXPECT_GT(kit::pixel(394, 239), 0) << "the arc is drawn";
 }
 
 TEST_F(ArcTest, OneChordOfFiveDegreesJoinsTheEnds) {
-    pie::mydugadirect(0.0, 1.0 / 36, 75, 30, 319, 239, 7);
+    pie::mydugadirect(0.0, 1.0 / 36, {319, 239, 75, 30}, 7);
     ASSERT_EQ(lines().size(), 1u);
     // cos 5 deg = 0.99619, sin 5 deg = 0.08716: (319 + 74.71, 239 - 2.61).
     EXPECT_EQ(countlines(7, 394, 239, 393, 236), 1);
@@ -74,7 +74,7 @@ TEST_F(ArcTest, TheFirstChordStartsAtTheStartAndTheLastEndsAtOrJustBeforeTheEnd)
                                                {0.3, 0.9}, {0.123, 1.777}, {1.0, 1.0417}};
     for (auto [n1, n2] : arcs) {
         lines().clear();
-        pie::mydugadirect(n1, n2, r, r, 0, 0, 7);
+        pie::mydugadirect(n1, n2, {0, 0, r, r}, 7);
         ASSERT_FALSE(lines().empty());
         auto angle = [&](int x, int y, double near) {
             double a = std::atan2(-static_cast<double>(y), static_cast<double>(x));
@@ -93,7 +93,7 @@ TEST_F(ArcTest, TheFirstChordStartsAtTheStartAndTheLastEndsAtOrJustBeforeTheEnd)
 
 TEST_F(ArcTest, TheFullTurnStopsAbout0Point0007RadShort) {
     constexpr int r = 100000;
-    pie::mydugadirect(0.0, 2.0, r, r, 0, 0, 7);
+    pie::mydugadirect(0.0, 2.0, {0, 0, r, r}, 7);
     const rendertest::Line last = lines().back();
     const double shortfall = -std::atan2(-static_cast<double>(last.y2), last.x2);
     EXPECT_NEAR(shortfall, 0.0007, 0.0001);
@@ -125,9 +125,9 @@ TEST_F(ArcTest, KeptArcsSetExactlyThePixelsOfTheirChords) {
     const kit::View views[] = {{20, 20, 619, 459}, {0, 0, 639, 479}, {250, 200, 330, 260}};
     auto draw = [](const Arc& a, int color, bool keep) {
         if (keep)
-            myduga(a.n1, a.n2, a.rx, a.ry, a.xc, a.yc, color);
+            myduga(a.n1, a.n2, {a.xc, a.yc, a.rx, a.ry}, color);
         else
-            pie::mydugadirect(a.n1, a.n2, a.rx, a.ry, a.xc, a.yc, color);
+            pie::mydugadirect(a.n1, a.n2, {a.xc, a.yc, a.rx, a.ry}, color);
     };
     auto picture = [&](const Arc& a, bool keep) {
         kit::reset();
@@ -159,9 +159,9 @@ TEST_F(ArcTest, KeptArcsOfRandomEllipsesSetThePixelsOfTheirChords) {
         kit::reset();
         res640();
         if (keep)
-            myduga(n1, n2, rx, ry, 319, 239, 9);
+            myduga(n1, n2, {319, 239, rx, ry}, 9);
         else
-            pie::mydugadirect(n1, n2, rx, ry, 319, 239, 9);
+            pie::mydugadirect(n1, n2, {319, 239, rx, ry}, 9);
         return snapshot();
     };
     for (int i = 0; i < 60; ++i) {
@@ -188,9 +188,9 @@ TEST_F(ArcTest, ArcsThatStartAlikeDrawTheirOwnChordsWhateverCameBefore) {
             drwfillbox(1, 0, 0, 0, 639, 479);
             if (i % 3 == 2) setview(250, 200, 330, 300);
             if (keep)
-                myduga(1.0, ends[i], 75, 30, 319, 289, 9);
+                myduga(1.0, ends[i], {319, 289, 75, 30}, 9);
             else
-                pie::mydugadirect(1.0, ends[i], 75, 30, 319, 289, 9);
+                pie::mydugadirect(1.0, ends[i], {319, 289, 75, 30}, 9);
         }
         return snapshot();
     };
@@ -210,9 +210,9 @@ TEST_F(ArcTest, ArcsStayExactWhenMoreArcsComeThanAreKept) {
                 const int xc = 100 + 3 * i, yc = 100 + i % 7 * 40;
                 const double n1 = 0.01 * (i % 13), n2 = 2.0 - 0.02 * (i % 11);
                 if (keep)
-                    myduga(n1, n2, 40 + i % 9, 20 + i % 5, xc, yc, i % 200);
+                    myduga(n1, n2, {xc, yc, 40 + i % 9, 20 + i % 5}, i % 200);
                 else
-                    pie::mydugadirect(n1, n2, 40 + i % 9, 20 + i % 5, xc, yc, i % 200);
+                    pie::mydugadirect(n1, n2, {xc, yc, 40 + i % 9, 20 + i % 5}, i % 200);
             }
         }
         return snapshot();

@@ -28,10 +28,10 @@ TEST(QuickTrig, WithinItsBoundOfTheLibrarysSineAndCosine) {
 
 void expectlibraryends(const std::vector<double>& t, int xc, int yc, int rx, int ry) {
     std::vector<pie::Point> from(t.size()), to(t.size());
-    pie::chordends(t.data(), static_cast<int>(t.size()), xc, yc, rx, ry, from.data(), to.data());
+    pie::chordends(t.data(), static_cast<int>(t.size()), {xc, yc, rx, ry}, from.data(), to.data());
     for (std::size_t i = 0; i < t.size(); ++i) {
-        const pie::Point a = pie::toppointat(t[i], xc, yc, rx, ry);
-        const pie::Point b = pie::toppointat(t[i] + pie::chordangle, xc, yc, rx, ry);
+        const pie::Point a = pie::toppointat(t[i], {xc, yc, rx, ry});
+        const pie::Point b = pie::toppointat(t[i] + pie::chordangle, {xc, yc, rx, ry});
         ASSERT_TRUE(from[i].x == a.x && from[i].y == a.y && to[i].x == b.x && to[i].y == b.y)
             << "t " << t[i] << " centre " << xc << ", " << yc << " radii " << rx << ", " << ry;
     }
