@@ -4,7 +4,6 @@
 #include "furniture/information.h"
 #include "furniture/legend.h"
 #include "platform/kit/kit.h"
-#include "render/pullout.h"
 
 namespace {
 

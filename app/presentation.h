@@ -25,5 +25,9 @@ Chart makechart(const char* title, const Name* names, const double* values, int 
 // box, then sounds the tone and returns.
 void eventloop(const Chart& chart);
 
+// movingleft2: the pull-out of slice k: it slides out in six frames, stays out with the
+// legend redrawn until a button goes down, slides back and the pie is redrawn.
+void movingleft2(const Chart& chart, int k);
+
 // Stops the pointer and brings back vmode, the video mode in force before the start-up.
 void endpresentation(int vmode);

@@ -1,8 +1,6 @@
 // The pull-out's cost: one animation frame (the clear, the block put back, the detached
 // slice), and a whole pull-out with a pointer that presses at once and a speaker and a
 // clock that take no time.
-#include "render/pullout.h"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "app/presentation.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"

@@ -5,7 +5,9 @@
 #   programs/            app/, render/, furniture/, platform/ (any backend)
 #   tools/               platform/kit/
 #   app/                 render/, furniture/, platform/kit/
-#   render/, furniture/  each other, platform/kit/
+#   furniture/           render/, platform/kit/
+#   render/              platform/kit/: it only draws, so nothing of the furniture (the
+#                        legend and the bar are the event loop's to draw)
 #   platform/kit/        nothing
 #   platform/<backend>/  platform/kit/
 # tests/, bench/ and fuzz/ stand outside the layers and may include anything.
@@ -59,8 +61,8 @@ function(may_include from to out)
     if(to MATCHES "^(render|furniture)$")
       set(ok TRUE)
     endif()
-  elseif(from MATCHES "^(render|furniture)$")
-    if(to MATCHES "^(render|furniture)$")
+  elseif(from STREQUAL "furniture")
+    if(to STREQUAL "render")
       set(ok TRUE)
     endif()
   endif()

@@ -12,7 +12,6 @@
 #include "platform/kit/backend.h"
 #include "platform/kit/kit_state.h"
 #include "render/pie_body.h"
-#include "render/pullout.h"
 
 namespace chart {
 
