@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/kit/kit.h"
-#include "platform/kit/kit_state.h"
+#include "render/shortcuts/shortcuts.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ bool fillstaysin(int x, int y, int border, int fill, Box box) {
 }
 
 void containedfill(int x, int y, int border, int fill, Box box) {
-    // A region the kit kept says at once where the fill would go; otherwise probe first.
-    if (kit::fillkeptwithin(x, y, border, fill, {box.x1, box.y1, box.x2, box.y2})) return;
+    // A region the kit kept may say at once where the fill would go; otherwise probe first.
+    if (shortcuts::containedfill(x, y, border, fill, box)) return;
     if (fillstaysin(x, y, border, fill, box)) fillarea(x, y, border, fill);
 }
 

@@ -7,10 +7,6 @@
 // outline left open, lets it run over the picture.
 namespace pie {
 
-struct Box {
-    int x1, y1, x2, y2;
-};
-
 // Whether fillarea(x, y, border, fill) would paint only pixels inside box (a fill that
 // paints nothing stays inside). Reads the screen and changes nothing.
 bool fillstaysin(int x, int y, int border, int fill, Box box);

@@ -12,7 +12,7 @@
 
 #include "platform/kit/kit.h"
 #include "render/chart.h"
-#include "render/kept_trig.h"
+#include "render/shortcuts/shortcuts.h"
 
 namespace pie {
 
@@ -33,6 +33,24 @@ inline int trunc(double v) {
 struct Point {
     int x, y;
 };
+
+// A rectangle from (x1, y1) to (x2, y2), corners included.
+struct Box {
+    int x1, y1, x2, y2;
+};
+
+struct SinCos {
+    double s, c;
+};
+
+// std::sin(t) and std::cos(t). The same few angles come again and again (the ends and
+// middles of the slices, in both passes of every pie and in every frame): the shortcuts
+// hand out the library's very bits for them again.
+inline SinCos sincosat(double t) {
+    SinCos a;
+    if (shortcuts::keptsincos(t, &a)) return a;
+    return {std::sin(t), std::cos(t)};
+}
 
 // The top point at angle t (radians) of the ellipse e. Each coordinate comes from its own
 // sine or cosine, so the same inputs always give the same pixel: an outline drawn again in

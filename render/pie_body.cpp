@@ -4,7 +4,6 @@
 
 #include "render/arc.h"
 #include "render/geometry.h"
-#include "render/kept_trig.h"
 #include "render/sector.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "render/arc.h"
 #include "render/contained_fill.h"
 #include "render/geometry.h"
-#include "render/kept_trig.h"
 
 namespace {
 

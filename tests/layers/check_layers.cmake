@@ -6,8 +6,10 @@
 #   tools/               platform/kit/
 #   app/                 render/, furniture/, platform/kit/
 #   furniture/           render/, platform/kit/
-#   render/              platform/kit/: it only draws, so nothing of the furniture (the
-#                        legend and the bar are the event loop's to draw)
+#   render/              platform/kit/kit.h alone: it only draws, so nothing of the
+#                        furniture (the legend and the bar are the event loop's to draw),
+#                        and of the kit only its public header, not the backends' side
+#                        (kit_state.h) nor the kit's own files
 #   platform/kit/        nothing
 #   platform/<backend>/  platform/kit/
 # tests/, bench/ and fuzz/ stand outside the layers and may include anything.
@@ -96,6 +98,9 @@ foreach(source IN LISTS sources)
       may_include(${from} ${to} ok)
       if(NOT ok)
         list(APPEND failures "${relative} (${from}/) includes ${header} (${to}/)")
+      elseif(from STREQUAL "render" AND to STREQUAL "platform/kit" AND
+             NOT header STREQUAL "platform/kit/kit.h")
+        list(APPEND failures "${relative} (render/) includes ${header}: only platform/kit/kit.h")
       endif()
     endforeach()
   endif()

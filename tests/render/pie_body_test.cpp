@@ -218,16 +218,17 @@ TEST_F(PieBodyTest, AnEndJustPastTheLeftmostPointStaysInsideThePie) {
     }
 }
 
-// The pie drawn with kept arcs against the pie drawn chord by chord, for every k, on the
-// start-up's view and on views that cut the pie.
-TEST_F(PieBodyTest, KeptArcsDrawThePieExactlyAsTheChordsDo) {
+// The pie drawn with the shortcuts against the pie drawn on the plain paths (arcs chord by
+// chord, fills searched), for every k, on the start-up's view and on views that cut the
+// pie.
+TEST_F(PieBodyTest, TheShortcutsDrawThePieExactlyAsThePlainPaths) {
     const kit::View views[] = {{20, 20, 619, 459}, {20, 20, 300, 250}, {260, 230, 619, 459}};
     auto picture = [&](bool keep, int k, const kit::View& v) {
-        fresh(background);  // a reset kit keeps arcs again
-        pie::setarccache(keep);
+        PlainPaths plain(!keep);
+        fresh(background);  // a reset kit has nothing kept
         setview(v.x1, v.y1, v.x2, v.y2);
         draw(k);
-        draw(k);  // again, now from kept arcs
+        draw(k);  // again, now from what was kept
         return snapshot();
     };
     for (const kit::View& v : views)

@@ -1,7 +1,7 @@
 // The arcs' quick sine and cosine: close to the library's, and chord ends equal to the
 // library's for every angle and ellipse, the angles whose coordinates land on or next to
 // an integer included.
-#include "render/quick_trig.h"
+#include "render/shortcuts/quick_trig.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <random>
 #include <utility>
 #include <vector>
+
+#include "tests/support/fresh_kit.h"
 
 namespace {
 
@@ -116,12 +118,9 @@ TEST(QuickTrig, ChordEndsAreTheLibrarysForAngleOutOfRangeInEveryPosition) {
     }
 }
 
-TEST(QuickTrig, OffItUsesTheLibrarysEverywhere) {
-    pie::setquicktrig(false);
-    EXPECT_FALSE(pie::quicktrig());
-    expectlibraryends({0.1, 1.0, 3.0}, 319, 239, 75, 30);
-    pie::setquicktrig(true);
-    EXPECT_TRUE(pie::quicktrig());
+TEST(QuickTrig, OnThePlainPathsItUsesTheLibrarysEverywhere) {
+    PlainPaths plain;
+    expectlibraryends({0.1, 1.0, 3.0, 100.0}, 319, 239, 75, 30);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "render/quick_trig.h"
+#include "render/shortcuts/quick_trig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/kit/kit_state.h"
+#include "platform/kit/kit.h"
 
 namespace {
-
-bool quick = true;
 
 // Rounds to the nearest integer (ties to even) for |v| < 2^51: adding 1.5 x 2^52 leaves
 // no bits below the units, and taking it away again is exact.
@@ -284,7 +282,7 @@ void chordends(const double* t, int count, Ellipse el, Point* froms, Point* tos)
     const int xc = el.xc, yc = el.yc, rx = el.rx, ry = el.ry;
     const double reach = std::max(std::fabs(double(xc)) + std::fabs(double(rx)),
                                   std::fabs(double(yc)) + std::fabs(double(ry)));
-    if (!quicktrig() || !(reach < 1e8)) {
+    if (kit::plain() || !(reach < 1e8)) {
         for (int i = 0; i < count; ++i) libraryends(t[i], el, &froms[i], &tos[i]);
         return;
     }
@@ -299,14 +297,6 @@ void chordends(const double* t, int count, Ellipse el, Point* froms, Point* tos)
             if (!quickchord(t[i], e, &froms[i], &tos[i])) libraryends(t[i], el, &froms[i], &tos[i]);
         }
     }
-}
-
-void setquicktrig(bool on) {
-    quick = on;
-}
-
-bool quicktrig() {
-    return quick && !kit::plain();
 }
 
 }  // namespace pie
