@@ -15,12 +15,6 @@
 void presentchart(const char* title, const Name* names, const double* values, int n,
                   const std::vector<std::string>& fonts = {fontfilename});
 
-// The chart the start-up lays out for the n slices on the screen of the graphics mode
-// (maxx and maxy as res640 sets them): the window over the whole screen with a band of 20,
-// the pie of radii 75 and 30, 50 high, at the screen's centre, the colour table, and the
-// values turned into shares, starts and labels. The values are ones sharesvalid accepts.
-Chart makechart(const char* title, const Name* names, const double* values, int n);
-
 // The event loop: polls the pointer and the keyboard until Esc or a press in the close
 // box, then sounds the tone and returns.
 void eventloop(const Chart& chart);

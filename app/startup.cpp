@@ -2,9 +2,9 @@
 // layout and the first picture, in the order the hardware of the original demanded.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "app/layout.h"
 #include "app/presentation.h"
 #include "app/shares.h"
 #include "furniture/font_search.h"
@@ -53,24 +53,6 @@ std::string nopointer() {
 }
 
 }  // namespace
-
-Chart makechart(const char* title, const Name* names, const double* values, int n) {
-    Chart chart;
-    chart.x1 = 0, chart.y1 = 0, chart.x2 = maxx, chart.y2 = maxy, chart.w = 20;
-    chart.title = title;
-    chart.xc = maxx / 2, chart.yc = maxy / 2, chart.rx = 75, chart.ry = 30, chart.h = 50;
-    // Slice i has palette index i + 1; entry 12 belongs to no slice (n <= 12).
-    for (int i = 0; i < slicecolours; ++i) chart.color[i] = i + 1;
-    chart.color[frameslot] = 100;
-    chart.color[closeboxslot] = 102;
-    chart.color[backgroundslot] = 0;
-    chart.coloroflines = 0;
-    for (int i = 0; i < n; ++i) std::memcpy(chart.name[i], names[i], sizeof(Name));
-    double shares[tableentries] = {};
-    makeshares(values, n, shares, chart.label);
-    chart.setshares(shares, n);
-    return chart;
-}
 
 void presentchart(const char* title, const Name* names, const double* values, int n,
                   const std::vector<std::string>& fonts) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
 #include "app/presentation.h"
 #include "platform/kit/kit.h"
 #include "tests/support/builtin_chart.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/layout.h"
 #include "app/presentation.h"
 #include "app/shares.h"
 #include "furniture/frame.h"
