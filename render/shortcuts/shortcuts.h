@@ -20,10 +20,10 @@
 //                                the screen shows it would paint exactly that
 //
 // What they save, in bench_piechart's terms (Release, one core): the whole pie drawn again
-// (BM_WholePie) takes about 11 us with them and about 540 us with arcs chord by chord; the
-// first pie after a reset (BM_WholePieFirstTime), every arc worked out and every fill
-// searched once, about 50 us; a pull-out's twelve frames and two pies (BM_WholePullout)
-// about 100 us.
+// (BM_WholePie) takes about 11 us with them and about 600 us on the plain paths; the first
+// pie after a reset (BM_WholePieFirstTime), every arc worked out and every fill searched
+// once, about 55 us; a half-turn arc (BM_HalfTurnArc) 0.14 us against 45 us; a pull-out's
+// twelve frames and two pies (BM_WholePullout) about 100 us.
 #pragma once
 
 #include "render/chart.h"
