@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/builtin_data.h"
 #include "app/datafile.h"
-#include "app/dataset.h"
 #include "app/messages.h"
 #include "app/presentation.h"
 #include "app/program.h"
@@ -20,9 +20,8 @@ std::string titleutf8(const std::string& cp866) {
 
 [[noreturn]] void present(const DataSet& data, const ProgramSettings& settings) {
     settitle(titleutf8(data.title).c_str());
-    DataSet copy = data;  // function turns the values into shares in place
-    function(copy.title.c_str(), copy.inf, copy.percent, copy.n,
-             fontplaces(settings.font, settings.datafolder));
+    presentchart(data.title.c_str(), data.inf, data.percent, data.n,
+                 fontplaces(settings.font, settings.datafolder));
     exitprogram(0);
 }
 

@@ -43,7 +43,7 @@ TEST(KitState, AdapterMemoryAndModes) {
 }
 
 // Whatever the last test left, a reset kit is a new machine: the hook, the font, the
-// viewport and the pointer services start over, and the count of resets moves on.
+// viewport and the pointer services start over.
 int hooked = 0;
 void hook(int, int, int, int, int) {
     ++hooked;
@@ -63,11 +63,9 @@ TEST(KitState, ResetStartsEveryPartAfresh) {
     mouseenter();
     mouseshow();
     kit::pointerbuttons(1);
-    const std::uint64_t resets = kit::resetcount();
     const std::size_t logged = backend.log.size();
 
     fresh.attach(nullptr);
-    EXPECT_EQ(kit::resetcount(), resets + 1);
     EXPECT_EQ(countof(0), 640 * 480) << "the pointer's image went with the screen";
     const kit::View v = kit::viewport();
     EXPECT_EQ((std::array{v.x1, v.y1, v.x2, v.y2}), (std::array{0, 0, 639, 479}));

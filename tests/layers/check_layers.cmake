@@ -5,7 +5,11 @@
 #   programs/            app/, render/, furniture/, platform/ (any backend)
 #   tools/               platform/kit/
 #   app/                 render/, furniture/, platform/kit/
-#   render/, furniture/  each other, platform/kit/
+#   furniture/           render/, platform/kit/
+#   render/              platform/kit/kit.h alone: it only draws, so nothing of the
+#                        furniture (the legend and the bar are the event loop's to draw),
+#                        and of the kit only its public header, not the backends' side
+#                        (kit_state.h) nor the kit's own files
 #   platform/kit/        nothing
 #   platform/<backend>/  platform/kit/
 # tests/, bench/ and fuzz/ stand outside the layers and may include anything.
@@ -59,8 +63,8 @@ function(may_include from to out)
     if(to MATCHES "^(render|furniture)$")
       set(ok TRUE)
     endif()
-  elseif(from MATCHES "^(render|furniture)$")
-    if(to MATCHES "^(render|furniture)$")
+  elseif(from STREQUAL "furniture")
+    if(to STREQUAL "render")
       set(ok TRUE)
     endif()
   endif()
@@ -94,6 +98,9 @@ foreach(source IN LISTS sources)
       may_include(${from} ${to} ok)
       if(NOT ok)
         list(APPEND failures "${relative} (${from}/) includes ${header} (${to}/)")
+      elseif(from STREQUAL "render" AND to STREQUAL "platform/kit" AND
+             NOT header STREQUAL "platform/kit/kit.h")
+        list(APPEND failures "${relative} (render/) includes ${header}: only platform/kit/kit.h")
       endif()
     endforeach()
   endif()
