@@ -61,11 +61,12 @@ TEST(Shares, AWholeShareLabelFitsWithItsZero) {
 }
 
 TEST(Shares, AShareOfNegativeZeroIsZero) {
-    double percent[2] = {-0.0, 5};
-    Label percents[2];
-    makeshares(percent, 2, percents);
-    EXPECT_FALSE(std::signbit(percent[0]));
-    EXPECT_STREQ(percents[0], " 0.00000%");
+    const double values[2] = {-0.0, 5};
+    double shares[2];
+    Label labels[2];
+    makeshares(values, 2, shares, labels);
+    EXPECT_FALSE(std::signbit(shares[0]));
+    EXPECT_STREQ(labels[0], " 0.00000%");
 }
 
 TEST(Shares, DataSetsThatCannotBecomeSharesAreRefused) {
