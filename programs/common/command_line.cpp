@@ -52,7 +52,8 @@ std::string whatwentwrong(const CLI::App& app, const CLI::Error& error) {
     return error.what();
 }
 
-// text as a number from least to most in decimal digits alone, or nullopt.
+}  // namespace
+
 std::optional<int> readdecimal(std::string_view text, int least, int most) {
     if (text.empty()) return std::nullopt;
     for (const char c : text)
@@ -63,6 +64,8 @@ std::optional<int> readdecimal(std::string_view text, int least, int most) {
     if (value < least || value > most) return std::nullopt;
     return static_cast<int>(value);
 }
+
+namespace {
 
 // The entries of a list separated by commas, empty ones included.
 std::vector<std::string_view> entries(std::string_view list) {
