@@ -119,15 +119,6 @@ std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv,
     return std::nullopt;
 }
 
-void paletteoption(CLI::App& app, SlicePalette& palette) {
-    app.add_option_function<std::string>(
-           "--palette", [&palette](const std::string& name) { slicepalettenamed(name, &palette); },
-           "The slices' colours: default (the original's) or contrast (for low vision and "
-           "colour blindness)")
-        ->type_name("NAME")
-        ->check(CLI::IsMember({"default", "contrast"}).description(""));
-}
-
 const CLI::Validator& nonempty() {
     static const CLI::Validator validator(
         [](const std::string& value) {

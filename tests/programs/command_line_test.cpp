@@ -95,8 +95,8 @@ std::vector<Program> programs() {
         {"piechart-headless",
          PIECHART_HEADLESS,
          {"--frames", "--gif", "--log", "--font", "--palette", "--adapter", "--video-memory",
-          "--frames-without",
-          "--no-mouse", "--no-block-memory", "SCRIPT", "--help", "--version", "Exit status"}},
+          "--frames-without", "--no-mouse", "--no-block-memory", "SCRIPT", "--help", "--version",
+          "Exit status"}},
         {"psf2rk", PIECHART_PSF2RK, {"INPUT", "OUTPUT", "--help", "--version", "Exit status"}},
     };
 #ifdef PIECHART_DESKTOP
