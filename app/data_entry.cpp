@@ -1,12 +1,11 @@
 // The programs' entry with a data set of the user's (datafile.h), or with the built-in one
 // under a title of the user's.
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app/builtin_data.h"
 #include "app/datafile.h"
-#include "app/dataset.h"
+#include "app/messages.h"
 #include "app/presentation.h"
 #include "app/program.h"
 #include "app/screen_text.h"
@@ -17,19 +16,28 @@
 
 namespace {
 
+// The chart's title as the window shows it: UTF-8, where the chart keeps code page 866 or
+// a text for cells.
+std::string titleutf8(const std::string& title) {
+    return cellsutf8(title);
+}
+
 [[noreturn]] void present(const DataSet& data, const ProgramSettings& settings) {
-    DataSet copy = data;  // function turns the values into shares in place
     // Only a data set with characters beyond the font record draws through the glyphs.
-    glyphset(copy.glyphs.data(), static_cast<int>(copy.glyphs.size()));
-    function(copy.title.c_str(), copy.inf, copy.percent, copy.n,
-             fontplaces(settings.font, settings.datafolder));
+    glyphset(data.glyphs.data(), static_cast<int>(data.glyphs.size()));
+    settitle(titleutf8(data.title).c_str());
+    presentchart(data.title.c_str(), data.inf, data.percent, data.n,
+                 fontplaces(settings.font, settings.datafolder));
     exitprogram(0);
 }
 
 }  // namespace
 
 void programmain(const ProgramSettings& settings, const DataOptions& options) {
-    if (options.file.empty() && !options.hastitle) programmain(settings);
+    if (options.file.empty() && !options.hastitle) {
+        settitle(titleutf8(builtintitle).c_str());
+        programmain(settings);
+    }
     DataSet data;
     std::string reason;
     bool ok = true;
@@ -57,11 +65,10 @@ void programmain(const ProgramSettings& settings, const DataOptions& options) {
                          &glyphs);
     }
     if (!ok) {
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());
+        telluser(reason);
         exitprogram(1);
     }
     // The chart is drawn all the same.
-    if (!data.warning.empty())
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, data.warning.c_str());
+    if (!data.warning.empty()) telluser(data.warning);
     present(data, settings);
 }

@@ -21,6 +21,22 @@ std::string mark(int cells, const std::string& utf8) {
 
 }  // namespace
 
+std::string cellsutf8(const std::string& text) {
+    std::string utf8;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t from = at;
+        while (at < text.size() && text[at] != narrowmark && text[at] != widemark) ++at;
+        utf8 += fromcp866(text.substr(from, at - from));
+        if (at == text.size()) break;
+        char32_t code = 0;
+        const std::size_t length = decodeutf8(text, at + 1, &code);
+        utf8 += text.substr(at + 1, length);  // a mark without a character leaves nothing
+        at += 1 + length;
+    }
+    return utf8;
+}
+
 bool TextLayout::glyph(char32_t code, bool full, Kind* kind, std::string* reason) {
     *kind = glyphformat::none;
     if (glyphs_ == nullptr) return true;

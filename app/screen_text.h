@@ -20,6 +20,11 @@
 // (String.prototype.normalize) in the page's. utf8 is well-formed UTF-8.
 std::string tonfc(const std::string& utf8);
 
+// A text as drwstring draws it (code page 866, or a text for cells) in UTF-8, for what
+// shows it outside the screen's fonts (the window's title): each byte of the font record
+// as its character in code page 866, each marked character as its own UTF-8.
+std::string cellsutf8(const std::string& text);
+
 struct ScreenText {
     std::string bytes;  // as drwstring draws it
     int cells = 0;

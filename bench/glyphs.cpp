@@ -10,8 +10,7 @@
 #include <string>
 
 #include "app/datafile.h"
-#include "app/shares.h"
-#include "furniture/colour_table.h"
+#include "app/layout.h"
 #include "furniture/font_file.h"
 #include "furniture/frame.h"
 #include "furniture/glyph_file.h"
@@ -21,7 +20,6 @@
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 #include "render/pie_body.h"
-#include "tests/support/builtin_chart.h"
 
 namespace {
 
@@ -47,18 +45,12 @@ void firstpicture(benchmark::State& state, const char* csv, const std::string& t
         res640();
         fontset(&font);
         glyphset(data.glyphs.data(), static_cast<int>(data.glyphs.size()));
-        int color[colourtableentries] = {};
-        for (int i = 0; i < 12; ++i) color[i] = i + 1;
-        color[frameslot] = 100;
-        color[closeboxslot] = 102;
-        ramka(0, 0, maxx, maxy, 20, data.title.c_str(), color);
-        Label labels[tableentries] = {};
-        makeshares(data.percent, data.n, labels);
-        writingofprocents(color, labels, 0, 0, data.n);
+        const Chart chart = makechart(data.title.c_str(), data.inf, data.percent, data.n);
+        ramka(chart);
+        writingofprocents(chart);
         setview(20, 20, maxx - 20, maxy - 20);
-        diagrammawithoutpart1(data.percent, chart::xc, chart::yc, chart::rx, chart::ry, chart::h,
-                              color, 0, data.n);
-        for (int i = 0; i < data.n; ++i) information(data.inf[i], color[i], 0, 0, maxx, maxy, 1);
+        diagrammawithoutpart1(chart, chart.n);
+        for (int i = 0; i < data.n; ++i) information(chart, i, true);
         benchmark::DoNotOptimize(kit::screen());
     }
 }

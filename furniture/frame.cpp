@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "furniture/colour_table.h"
 #include "platform/kit/cells.h"
 #include "platform/kit/kit.h"
 
@@ -32,7 +31,10 @@ void closebox(int x1, int y1, int fill) {
 
 }  // namespace
 
-void ramka(int x1, int y1, int x2, int y2, int h, const char* name, const int* color) {
+void ramka(const Chart& chart) {
+    const int x1 = chart.x1, y1 = chart.y1, x2 = chart.x2, y2 = chart.y2, h = chart.w;
+    const int* color = chart.color;
+    const char* name = chart.title.c_str();
     drwfillbox(1, color[frameslot], x1, y1, x2, y2);
     drwfillbox(1, color[backgroundslot], x1 + h, y1 + h, x2 - h, y2 - h);
     drwstring(1, 0, color[frameslot], name, titlex(x1, x2, h, name), y1 + 3);

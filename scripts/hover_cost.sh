@@ -71,7 +71,7 @@ for path in $paths; do
   PIECHART_PRESENT=$path LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 \
     ./piechart &
   chart=$!
-  if ! id=$(timeout 10 xdotool search --sync --onlyvisible --name '^piechart$' | head -n1); then
+  if ! id=$(timeout 10 xdotool search --sync --onlyvisible --classname '^piechart$' | head -n1); then
     echo "piechart showed no window" >&2
     exit 1
   fi

@@ -52,7 +52,7 @@ fi
 cd "$bin"
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-alsa} LSAN_OPTIONS=detect_leaks=0 ./piechart 2>"$work/stderr" &
 chart=$!
-if ! id=$(timeout 10 xdotool search --sync --onlyvisible --name '^piechart$' | head -n1); then
+if ! id=$(timeout 10 xdotool search --sync --onlyvisible --classname '^piechart$' | head -n1); then
   echo "piechart showed no window" >&2
   exit 1
 fi

@@ -1,7 +1,6 @@
 #include "tools/glyph_tool.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utf8proc.h>
 
@@ -11,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "furniture/glyph_format.h"
+#include "platform/files/output_file.h"
 #include "tools/psf_file.h"
 
 namespace {
@@ -69,33 +70,15 @@ std::vector<std::uint8_t> asstored(const std::uint8_t* rows, bool sixteen, bool 
     return out;
 }
 
-bool writeall(int fd, const std::vector<std::uint8_t>& bytes) {
-    const std::uint8_t* p = bytes.data();
-    std::size_t size = bytes.size();
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool writefile(const std::string& path, const std::vector<std::uint8_t>& bytes,
-               std::string* reason) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        *reason = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = writeall(fd, bytes);
-    const int error = errno;
-    if (::close(fd) != 0 || !written) {
-        *reason = "cannot write " + path + ": " + std::strerror(written ? errno : error);
-        return false;
-    }
-    return true;
+// One file made whole or not at all (platform/files/output_file.h), or false with the
+// reason naming it.
+bool writebytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::string* reason) {
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string why;
+    if (writefile(path, view, &why)) return true;
+    *reason = "cannot write " + path + ": " + why;
+    return false;
 }
 
 std::string blockname(unsigned block) {
@@ -104,38 +87,37 @@ std::string blockname(unsigned block) {
     return name;
 }
 
-// The output, written beside its place under a temporary name and renamed into place once
-// complete. A file replaces only a regular file; a folder of blocks only an empty folder or
-// such a folder (one with blocks.json); a link, a device or anything else there is refused.
+// The output: the glyph file is made as every file is (writebytes). A folder of blocks
+// is made whole beside its place under a temporary name, each block a file made so, and
+// renamed into place once complete; it replaces only an empty folder or such a folder
+// (one with blocks.json), and a file, a link or anything else there is refused.
 bool writeoutput(const std::string& output, const Blocks& blocks, bool split, std::string* reason) {
+    if (!split) return writebytes(output, glyphfilebytes(blocks), reason);
     std::error_code failed;
     const fs::file_status there = fs::symlink_status(output, failed);
     const bool blocksfolder =
         fs::is_directory(there) &&
         (fs::is_empty(output, failed) || fs::exists(fs::path(output) / "blocks.json", failed));
-    if (fs::exists(there) && !(split ? blocksfolder : fs::is_regular_file(there))) {
-        *reason = output + (split ? ": not a folder of glyph blocks" : ": not a regular file");
+    if (fs::exists(there) && !blocksfolder) {
+        *reason = output + ": not a folder of glyph blocks";
         return false;
     }
     const std::string temporary = output + ".part." + std::to_string(::getpid());
-    bool ok = true;
-    if (!split) {
-        ok = writefile(temporary, glyphfilebytes(blocks), reason);
-    } else if (!fs::create_directory(temporary, failed)) {
+    if (!fs::create_directory(temporary, failed)) {
         *reason = "cannot create " + temporary + ": " + failed.message();
         return false;
-    } else {
-        std::string list = "[";
-        for (const auto& [number, bytes] : blocks) {
-            ok = ok && writefile((fs::path(temporary) / blockname(number)).string(),
-                                 glyphfilebytes({{number, bytes}}), reason);
-            list += (list.size() > 1 ? "," : "") + std::to_string(number);
-        }
-        list += "]\n";
-        ok = ok && writefile((fs::path(temporary) / "blocks.json").string(),
-                             std::vector<std::uint8_t>(list.begin(), list.end()), reason);
-        if (ok && fs::exists(there)) fs::remove_all(output, failed);
     }
+    bool ok = true;
+    std::string list = "[";
+    for (const auto& [number, bytes] : blocks) {
+        ok = ok && writebytes((fs::path(temporary) / blockname(number)).string(),
+                              glyphfilebytes({{number, bytes}}), reason);
+        list += (list.size() > 1 ? "," : "") + std::to_string(number);
+    }
+    list += "]\n";
+    ok = ok && writebytes((fs::path(temporary) / "blocks.json").string(),
+                          std::vector<std::uint8_t>(list.begin(), list.end()), reason);
+    if (ok && fs::exists(there)) fs::remove_all(output, failed);
     if (ok && std::rename(temporary.c_str(), output.c_str()) != 0) {
         *reason = "cannot rename " + temporary + " to " + output + ": " + std::strerror(errno);
         ok = false;

@@ -1,6 +1,7 @@
 // What the kit's own files share: the one machine the kit stands in for, with its screen
 // memory, viewport, font, pointer, fill stack and backend. Nothing outside platform/kit/
-// includes this.
+// includes this. What the kit's shortcuts keep lives apart, in their own state
+// (shortcuts/shortcuts.h), which reset starts afresh with the machine.
 #pragma once
 
 #include <array>
@@ -32,7 +33,19 @@ struct Pointer {
     int left = 0, top = 0;   // where under was taken
 };
 
-// ---- The fill's stack (fill.cpp) --------------------------------------------------------
+// ---- The fill (fill.cpp) ----------------------------------------------------------------
+
+// A pixel stops a fill when it has the border colour or the fill colour.
+class Stops {
+  public:
+    Stops(std::uint8_t border, std::uint8_t fill) : border_(border), fill_(fill) {}
+    bool at(const std::uint8_t* p) const { return *p == border_ || *p == fill_; }
+    std::uint8_t border() const { return border_; }
+    std::uint8_t fill() const { return fill_; }
+
+  private:
+    std::uint8_t border_, fill_;
+};
 
 // A run of pixels a fill painted.
 struct Run {
@@ -50,46 +63,6 @@ struct Waiting {
 // either side, and painting only removes paintable pixels, so waiting runs of one row
 // never touch: at most one every two columns of a row, on every row.
 inline constexpr int maxruns = (screenwidth + 1) / 2 * screenheight;
-
-// A region a fill painted, kept for a later fill at the same seed (fill.cpp): its runs,
-// to paint it again, and the pixels the proof that it still holds reads, as the aligned
-// sixteen-pixel pieces of the screen they lie in. The keys are kept apart from the
-// regions, so looking one up reads a few cache lines.
-inline constexpr int maxregionruns = 256;
-inline constexpr int maxregionpieces = 1536;
-inline constexpr int regionslots = 64;
-
-// Sixteen pixels of a row, from a multiple of sixteen on the screen (the width is one, so
-// a piece never runs over the end of its row). Bit i is the pixel i places to the right
-// of the first: those in care must stop the fill exactly where stop says.
-inline constexpr int piecepixels = 16;
-inline constexpr int rowpieces = screenwidth / piecepixels;
-inline constexpr int screenpieces = screenbytes / piecepixels;
-inline constexpr int wordpieces = 4;  // pieces of marks a 64-bit word holds
-inline constexpr int rowwords = rowpieces / wordpieces;
-static_assert(screenwidth % (piecepixels * wordpieces) == 0 && screenpieces <= 65536);
-struct Piece {
-    std::uint16_t at;  // the first pixel's offset on the screen, divided by sixteen
-    std::uint16_t care, stop;
-};
-
-// Plain records without initialisers, so that the machine needs no code run at start to
-// set them: a static machine starts all zero, and reset marks every key unused.
-struct RegionKey {
-    bool valid;
-    int x, y;  // the seed
-    std::uint8_t border;
-    bool proved;  // whether the region's pieces are worked out from its runs yet
-    View view;
-    std::uint64_t used;  // the least recently kept or matched goes first
-};
-
-struct Region {
-    int runcount, piececount;
-    int x1, y1, x2, y2;  // the runs' bounding box
-    Run runs[maxregionruns];
-    Piece pieces[maxregionpieces];
-};
 
 // ---- Glyphs beyond the font record (cells.cpp) ------------------------------------------
 
@@ -121,18 +94,6 @@ struct Machine {
     Pointer pointer;
     // Scratch for fillarea: empty between calls, so reset leaves it alone.
     Waiting fillstack[maxruns];
-    bool widefill = true;         // fillarea scans sixteen pixels at a time (setwidefill)
-    bool keptfills = true;        // fillarea keeps the regions it paints (setkeptfills)
-    bool skipfound = true;        // fillarea skips what it knows it painted (setskipfound)
-    Run fillruns[maxregionruns];  // the first runs the last fill painted, in order
-    // Scratch for keeping a region: a bit for each pixel in it, sixty-four pixels (four
-    // pieces) a word, with a row of words above the screen and one below it; all zero
-    // between calls.
-    std::uint64_t fillinside[(screenheight + 2) * rowwords];
-    RegionKey regionkeys[regionslots];
-    Region regions[regionslots];
-    std::uint64_t regionclock = 0;
-    std::uint64_t resets = 0;  // how many times reset has run
 };
 
 extern Machine machine;

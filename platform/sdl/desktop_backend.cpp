@@ -10,7 +10,9 @@
 // Waits stop holding, so whatever drawing is left runs through at once.
 //
 // The window's own keys (F11 and Alt+Enter for fullscreen, Ctrl+F5 for a screenshot) are
-// taken here and never reach the program's keyboard.
+// taken here and never reach the program's keyboard. The window bears the chart's title;
+// where a screenshot went is told in its place for a few seconds, after which an idle
+// window wakes once to put the title back.
 //
 // The picture goes to the window's own surface, scaled here, and only the rectangles that
 // changed since the last picture are sent: a pointer move costs a few small copies, where
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -37,7 +40,9 @@
 
 namespace {
 
-constexpr char windowtitle[] = "piechart";
+constexpr char untitled[] = "piechart";  // the window's name for a chart without a title
+// How long the window's title tells where a screenshot went.
+constexpr Uint64 noticems = 3000;
 constexpr int frameperiodms = 40;       // how long each pull-out frame stays on screen
 constexpr int fallbackrefreshhz = 60;   // when the display does not tell its rate
 constexpr int esckey = 27;              // the DOS key code of Esc
@@ -122,6 +127,18 @@ void skipunreachablewayland() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// Names the window. Xlib turns the name into the desktop's UTF-8 (_NET_WM_NAME) through the
+// C library's character locale, and in the C locale, the program's own, it fails on
+// dashes, box drawing and more, leaving the old name or none: the name is given with
+// C.UTF-8's, and the locale put back at once (no other thread of the program reads it).
+void namewindow(SDL_Window* window, const std::string& name) {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string was = current != nullptr ? current : "C";
+    const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(window, name.c_str());
+    if (utf8) std::setlocale(LC_CTYPE, was.c_str());
+}
+
 // The window's own keys; none of them reaches the program.
 enum class WindowKey { none, fullscreen, screenshot };
 WindowKey windowkey(const SDL_KeyboardEvent& key) {
@@ -185,6 +202,9 @@ struct DesktopBackend::State {
     std::deque<int> keys;
     bool quitting = false;
 
+    std::string title = untitled;  // the window's name: the chart's title
+    Uint64 noticeuntil = 0;        // a notice stands in the window's title until then; 0: none
+
     bool speaker = false;   // the graphics mode is set: tones may sound
     bool sound = false;     // the sound subsystem is up
     bool nodevice = false;  // no sound device would open: the tone stays silent from then on
@@ -199,6 +219,8 @@ struct DesktopBackend::State {
     void fitpicture();
     void togglefullscreen();
     void screenshot();
+    void notice(const std::string& text);
+    void endnotice();
     void opensound();
     void closesound();
     void settlesound();
@@ -247,12 +269,13 @@ bool DesktopBackend::State::openwindow() {
         }
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(windowtitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window = SDL_CreateWindow(untitled, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               scale * width, scale * height, flags);
     if (window == nullptr) {
         problem = std::string("SDL cannot make the window: ") + SDL_GetError();
         return false;
     }
+    namewindow(window, title);
     minwidth = width;
     minheight = height;
     int iconw = 0, iconh = 0;
@@ -367,11 +390,29 @@ void DesktopBackend::State::togglefullscreen() {
 // window's scaled copy.
 void DesktopBackend::State::screenshot() {
     std::string saved, why;
-    if (savescreenshot(picturesfolder(), &saved, &why))
+    if (savescreenshot(picturesfolder(), &saved, &why)) {
         std::printf("piechart: saved the screen as %s\n", saved.c_str());
-    else
+        notice("Saved " + homeshortened(saved));
+    } else {
         std::fprintf(stderr, "piechart: %s\n", why.c_str());
+        notice("Not saved: " + why);
+    }
     std::fflush(stdout);
+}
+
+// The window's title tells text before the chart's title for noticems; a notice cut short
+// by the next takes its place and its time.
+void DesktopBackend::State::notice(const std::string& text) {
+    if (window == nullptr) return;
+    namewindow(window, text + " \u2014 " + title);
+    noticeuntil = std::max<Uint64>(SDL_GetTicks64() + noticems, 1);
+}
+
+// The chart's title back once the notice's time is up.
+void DesktopBackend::State::endnotice() {
+    if (noticeuntil == 0 || SDL_GetTicks64() < noticeuntil) return;
+    noticeuntil = 0;
+    if (window != nullptr) namewindow(window, title);
 }
 
 void DesktopBackend::State::closewindow() {
@@ -381,10 +422,12 @@ void DesktopBackend::State::closewindow() {
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    noticeuntil = 0;
 }
 
 // Shows the screen if it changed or the window lost its picture, at most once a refresh.
 void DesktopBackend::State::show() {
+    endnotice();
     if (kit::takechanged()) stale = true;
     if (window == nullptr || (!stale && !damaged) || untilshow() > 0) return;
     paint();
@@ -397,15 +440,21 @@ Uint32 DesktopBackend::State::untilshow() const {
 }
 
 // How long a poll that found nothing new may sleep: until the waiting picture may be
-// shown, until the sound device is due to close, or else as long as no event comes.
+// shown, until the sound device is due to close, until a notice is due to leave the
+// window's title, or else as long as no event comes.
 Uint32 DesktopBackend::State::idlewait() const {
     if (stale || damaged) return std::max<Uint32>(untilshow(), 1);
-    if (tone.hz.load() != 0) return refreshms;
-    if (audio != 0) {
-        const Uint64 since = SDL_GetTicks64() - silentsince;
-        return since >= tonelingerms ? 1 : static_cast<Uint32>(tonelingerms - since);
+    Uint32 wait = 0x7fffffff;  // about 25 days: until the next event
+    const Uint64 now = SDL_GetTicks64();
+    if (tone.hz.load() != 0) {
+        wait = refreshms;
+    } else if (audio != 0) {
+        const Uint64 since = now - silentsince;
+        wait = since >= tonelingerms ? 1 : static_cast<Uint32>(tonelingerms - since);
     }
-    return 0x7fffffff;  // about 25 days: until the next event
+    if (noticeuntil != 0)
+        wait = std::min(wait, noticeuntil <= now ? 1 : static_cast<Uint32>(noticeuntil - now));
+    return wait;
 }
 
 // The runs of screen rows that differ from the screen as last shown, each with the
@@ -874,6 +923,12 @@ void DesktopBackend::wait(int ms) {
 
 void DesktopBackend::frame() {
     if (state->adapter == 1) state->hold(frameperiodms);
+}
+
+void DesktopBackend::settitle(const char* utf8) {
+    auto& s = *state;
+    s.title = *utf8 != '\0' ? utf8 : untitled;
+    if (s.window != nullptr && s.noticeuntil == 0) namewindow(s.window, s.title);
 }
 
 void DesktopBackend::exiting(int /*status*/) {

@@ -1,8 +1,11 @@
 #include "programs/common/command_line.h"
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -49,7 +52,8 @@ std::string whatwentwrong(const CLI::App& app, const CLI::Error& error) {
     return error.what();
 }
 
-// text as a number from least to most in decimal digits alone, or nullopt.
+}  // namespace
+
 std::optional<int> readdecimal(std::string_view text, int least, int most) {
     if (text.empty()) return std::nullopt;
     for (const char c : text)
@@ -60,6 +64,8 @@ std::optional<int> readdecimal(std::string_view text, int least, int most) {
     if (value < least || value > most) return std::nullopt;
     return static_cast<int>(value);
 }
+
+namespace {
 
 // The entries of a list separated by commas, empty ones included.
 std::vector<std::string_view> entries(std::string_view list) {
@@ -91,7 +97,8 @@ void commonconventions(CLI::App& app, const std::string& usage) {
     });
 }
 
-std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv) {
+std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv,
+                                    void (*tell)(const std::string& line)) {
     try {
         if (const std::string mistake = mistakenoption(app, argc, argv); !mistake.empty())
             throw CLI::ParseError(mistake, CLI::ExitCodes::ArgumentMismatch);
@@ -99,7 +106,14 @@ std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv) {
     } catch (const CLI::Success& done) {
         return app.exit(done);
     } catch (const CLI::ParseError& error) {
-        app.exit(error);
+        std::ostringstream said;
+        app.exit(error, std::cout, said);
+        std::string line = said.str();
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        if (tell != nullptr)
+            tell(line);
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
         return statususage;
     }
     return std::nullopt;

@@ -36,6 +36,7 @@ void describecommandline(CLI::App& app, HeadlessCommandLine& line) {
     app.add_option("--font", line.program.font, "Read the screen font from FILE")
         ->type_name("FILE")
         ->check(nonempty());
+    paletteoption(app, line.program.palette);
     app.add_option_function<std::string>(
            "--adapter", [&machine](const std::string&) { machine.adapter = false; },
            "Emulate a machine without a display adapter")

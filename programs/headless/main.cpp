@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
     undo.clear();
     options.logpath = line.logpath;
 
+    useslicepalette(line.program.palette);
     HeadlessBackend backend(std::move(options), std::move(script));
     kit::reset(&backend);
     programmain(line.program, line.data);

@@ -1,9 +1,12 @@
 // The chart in a web page: the program on the canvas #screen of the page it is started
 // from (index.html beside it). Built twice: piechart presents the built-in data set and
-// reads no arguments; piechart-data (PIECHART_DATA_FILES) takes the data file the page
+// reads no other arguments; piechart-data (PIECHART_DATA_FILES) takes the data file the page
 // wrote into the instance's own file system as its one argument, piechart FILE, and reads
 // it as the desktop program does. The readers are more than the chart itself, so the page
-// loads them only when it is given a file.
+// loads them only when it is given a file. Both take the page's choice of colours as their
+// first arguments, --palette NAME.
+#include <string>
+
 #include "app/program.h"
 #include "platform/kit/kit_state.h"
 #include "platform/web/web_backend.h"
@@ -12,7 +15,13 @@
 #include <unistd.h>
 #endif
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+int main(int argc, char** argv) {
+    SlicePalette palette = SlicePalette::standard;
+    if (argc >= 3 && std::string(argv[1]) == "--palette" && slicepalettenamed(argv[2], &palette)) {
+        argv += 2;  // the file, if any, is argv[1] again
+        argc -= 2;
+    }
+    useslicepalette(palette);  // before the backend, which takes its colours when it is made
     WebBackend backend("#screen");
     kit::reset(&backend);
 #ifdef PIECHART_DATA_FILES

@@ -7,7 +7,8 @@
 // argument, so it reads it, titles it and refuses it as the desktop program does. The
 // run on the canvas goes on until the new one takes the canvas over with its first
 // picture; a refused file never does, and its line (the program's stderr) is shown under
-// the chart that goes on.
+// the chart that goes on. The colours chosen under the chart go to every run as its
+// first arguments, --palette NAME; another choice starts the chart on the canvas again.
 //
 // Letters beyond code page 866 (the font record's) are drawn with the glyph file's glyphs,
 // which the page has as one file a block of 256 code points in glyphs/: before a run for
@@ -30,7 +31,7 @@
   const message = document.getElementById('message');
   const again = document.getElementById('again');
   const picker = document.getElementById('file');
-  const help = message.textContent.replace(/\s+/g, ' ').trim();
+  const palette = document.getElementById('palette');  // the slices' colours for each run
   const piechart = (window.piechart =
     { log: [], status: null, runs: 0, refused: null, pending: 0, start });
   // The data program reads at most 1 MB; a byte more tells it the file is larger.
@@ -66,9 +67,16 @@
     canvas.style.height = 480 * scale + 'px';
   }
 
+  // The words of the line under the chart, as they read.
+  const words = () => message.textContent.replace(/\s+/g, ' ').trim();
+  const help = words();
+
+  // What the line under the chart says; true when that changed it.
   function say(text) {
+    if (words() === text && !document.body.classList.contains('refused')) return false;
     document.body.classList.remove('refused');
     message.textContent = text;
+    return true;
   }
 
   // The run on the canvas ended: with the program's status, or with the page's line on
@@ -120,10 +128,13 @@
     piechart.log = run.log;
     piechart.status = null;
     piechart.runs += 1;
+    let changed = !again.hidden;
     document.body.classList.remove('ended');
-    if (last) say(help);
+    if (last) changed = say(help) || changed;
     again.hidden = true;
-    fit();
+    // The canvas is fitted again only when the lines under it changed: the first picture
+    // of the page's first run waits for no layout of the page.
+    if (changed) fit();
     canvas.focus();
     return true;
   }
@@ -196,6 +207,29 @@
       say('The chart could not be loaded (' + what + '); reload the page to try again.');
     }
   }
+
+  // The chart's wasm, fetched and compiled once, while the page's scripts load (the page's
+  // head preloads it); every run of the chart is made from its module. Fails with the part
+  // that did not load, and is asked for again by the next run then. The data program's
+  // wasm comes with its runs, as the runtime fetches it.
+  let chartmodule = null;
+  function chartwasm() {
+    if (!chartmodule) {
+      chartmodule = fetch('piechart.wasm', { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok) throw new Error('piechart.wasm');
+        // A server that sends the wasm as another type has it compiled from its bytes.
+        return (response.headers.get('Content-Type') ?? '').startsWith('application/wasm')
+          ? WebAssembly.compileStreaming(response)
+          : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+      }).catch(() => {
+        chartmodule = null;
+        throw new Error('piechart.wasm');
+      });
+      chartmodule.catch(() => {});  // told by the run that waits for it
+    }
+    return chartmodule;
+  }
+  chartwasm();
 
   // The program with the data-file readers, loaded the first time a file is given.
   let dataprogram = null;
@@ -294,10 +328,17 @@
     const argument = file?.name === '-' ? './-' : file?.name;
     const named = (line) => argument === file?.name ? line
       : line.replace(`piechart: ${argument}: `, `piechart: ${file.name}: `);
+    // The chart's instance from its compiled module.
+    const instantiateWasm = file ? undefined : (imports, receive) => {
+      chartwasm().then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance), () => unloaded(run, 'piechart.wasm'));
+      return {};
+    };
     create({
+      instantiateWasm,
       ...rest,
       thisProgram: 'piechart',
-      arguments: file ? [argument] : [],
+      arguments: ['--palette', palette.value, ...(file ? [argument] : [])],
       preRun: [(module) => {
         run.module = module;
         if (!file) return;
@@ -375,6 +416,8 @@
   });
 
   again.addEventListener('click', () => start(shown ? shown.settings : {}));
+  // Other colours are another run of the chart on the canvas, with its file if it has one.
+  palette.addEventListener('change', () => start(shown ? shown.settings : {}));
   window.addEventListener('resize', fit);
   fit();
   start();

@@ -228,7 +228,7 @@ TEST(StartupDeathTest, RefusedDataSetsNeverSetTheGraphicsMode) {
         RecordingBackend backend;
         witness(backend);
         FreshKit fresh(&backend);
-        EXPECT_EXIT(function("t", testnames, c.values, c.n), ExitedWithCode(1),
+        EXPECT_EXIT(presentchart("t", testnames, c.values, c.n), ExitedWithCode(1),
                     Not(HasSubstr("[graphicsmode]")))
             << c.what;
     }
@@ -237,7 +237,7 @@ TEST(StartupDeathTest, RefusedDataSetsNeverSetTheGraphicsMode) {
     witness(backend, false);
     FreshKit fresh(&backend);
     double values[13] = {1, 2, 3};
-    EXPECT_EXIT(function("t", testnames, values, 3), ExitedWithCode(1),
+    EXPECT_EXIT(presentchart("t", testnames, values, 3), ExitedWithCode(1),
                 HasSubstr("[graphicsmode]"));
 }
 

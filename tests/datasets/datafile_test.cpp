@@ -247,6 +247,29 @@ TEST(DataFile, LettersOfEveryLanguageTheScreenCanShow) {
     EXPECT_EQ(d.title, "data");
 }
 
+// The window's title is the chart's in UTF-8: code page 866 bytes turned back, marked
+// characters as they came, the replacement glyph as U+FFFD.
+TEST(DataFile, TheTitleForTheWindowIsTheTextInUtf8) {
+    GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    for (const std::string title :
+         {"Урожай, 2024 г.", "Café 中文 Куба ½", "中", "é", "Ελλάδα — Éire",
+          "a\xf0\x9f\x98\x80"
+          "b"}) {
+        DataSet d;
+        std::string why;
+        ASSERT_TRUE(parsedataset("a,1\n", false, "data.csv", "data", &title, &d, &why, &glyphs))
+            << why;
+        const bool replaced = title.find("\xf0") != std::string::npos;
+        EXPECT_EQ(cellsutf8(d.title), replaced ? "a\xef\xbf\xbd"
+                                                 "b"
+                                               : title)
+            << title;
+    }
+    EXPECT_EQ(cellsutf8(""), "");
+    EXPECT_EQ(cellsutf8("\x8a\xe3\xa1\xa0"), "Куба") << "code page 866 alone";
+    EXPECT_EQ(cellsutf8("a\x01"), "a") << "a mark without its character leaves nothing";
+}
+
 TEST(DataFile, ACharacterNeitherFontHasIsShownAsTheReplacementWithOneWarning) {
     GlyphFile glyphs({PIECHART_GLYPH_FILE});
     DataSet d;

@@ -83,9 +83,9 @@ cd "$work/elsewhere"
 run_until_esc() {
   LSAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy PATH="$prefix/bin:$PATH" piechart "$@" &
   chart=$!
-  timeout 10 xdotool search --sync --onlyvisible --name '^piechart$' >/dev/null \
+  timeout 10 xdotool search --sync --onlyvisible --classname '^piechart$' >/dev/null \
     || fail "$what showed no window"
-  window=$(xdotool search --onlyvisible --name '^piechart$' | head -n1)
+  window=$(xdotool search --onlyvisible --classname '^piechart$' | head -n1)
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool key --window "$window" Escape
   status=0
@@ -103,7 +103,8 @@ mkdir -p data
 printf 'a,1\nb,-2\n' >data/bad.csv
 printf 'Bean,Tons\nArabica,75\nRobusta,25\n' >data/beans.csv
 status=0
-errors=$(PATH="$prefix/bin:$PATH" piechart --title 'data/bad.csv' data/bad.csv 2>&1) || status=$?
+# Its standard error is no terminal here: PIECHART_MESSAGE_BOX=0 keeps the line there alone.
+errors=$(PIECHART_MESSAGE_BOX=0 PATH="$prefix/bin:$PATH" piechart --title 'data/bad.csv' data/bad.csv 2>&1) || status=$?
 [ "$status" -eq 1 ] || fail "a bad data file ended with status $status, expected 1"
 case "$errors" in
   *"piechart: data/bad.csv: line 2: the value '-2' is negative"*) ;;

@@ -94,15 +94,16 @@ std::vector<Program> programs() {
     std::vector<Program> all = {
         {"piechart-headless",
          PIECHART_HEADLESS,
-         {"--frames", "--gif", "--log", "--font", "--adapter", "--video-memory", "--frames-without",
-          "--no-mouse", "--no-block-memory", "SCRIPT", "--help", "--version", "Exit status"}},
+         {"--frames", "--gif", "--log", "--font", "--palette", "--adapter", "--video-memory",
+          "--frames-without", "--no-mouse", "--no-block-memory", "SCRIPT", "--help", "--version",
+          "Exit status"}},
         {"psf2rk", PIECHART_PSF2RK, {"INPUT", "OUTPUT", "--help", "--version", "Exit status"}},
     };
 #ifdef PIECHART_DESKTOP
     all.push_back({"piechart",
                    PIECHART_DESKTOP,
-                   {"--font", "--fullscreen", "--scale", "--help", "--version", "Esc", "F11",
-                    "Alt+Enter", "Ctrl+F5", "Exit status"}});
+                   {"--font", "--palette", "--fullscreen", "--scale", "--help", "--version", "Esc",
+                    "F11", "Alt+Enter", "Ctrl+F5", "Exit status"}});
 #endif
     return all;
 }
@@ -158,6 +159,9 @@ TEST(CommandLine, UsageErrorsAreOneLineWithTheUsageAndStatusTwo) {
          {{"--video-memory=1", "--video-memory", "2", "script.txt"},
           "--video-memory is given more than once"}},
         {PIECHART_HEADLESS, {{"--adapter", "vga", "script.txt"}, "--adapter"}},
+        {PIECHART_HEADLESS, {{"--palette", "bright", "script.txt"}, "--palette"}},
+        {PIECHART_HEADLESS,
+         {{"--palette=contrast", "--palette=default", "script.txt"}, "given more than once"}},
         {PIECHART_PSF2RK, {{"in.psf"}, "OUTPUT is required"}},
         {PIECHART_PSF2RK, {{"--bogus", "in", "out"}, "unknown option --bogus"}},
         {PIECHART_PSF2RK, {{"in", "out", "more"}, "unexpected argument more"}},
@@ -167,6 +171,7 @@ TEST(CommandLine, UsageErrorsAreOneLineWithTheUsageAndStatusTwo) {
         {PIECHART_DESKTOP, {{"--scale", "two"}, "--scale"}},
         {PIECHART_DESKTOP, {{"--fullscreen", "--fullscreen"}, "given more than once"}},
         {PIECHART_DESKTOP, {{"--font", ""}, "--font: must not be empty"}},
+        {PIECHART_DESKTOP, {{"--palette", "Contrast"}, "--palette"}},
 #endif
     };
     for (const auto& [program, c] : cases) {

@@ -67,8 +67,9 @@ export function readindexedpng(path) {
 
 // Runs piechart-headless on the script in a fresh folder with the font; returns its exit
 // status, its log lines, its stderr and a reader of its shots (by file name, as RGBA).
-// data: a data file ({name, bytes}) put beside it and given with --data.
-export function runheadless(runner, font, script, data = null) {
+// data: a data file ({name, bytes}) put beside it and given with --data; more: further
+// options.
+export function runheadless(runner, font, script, data = null, more = []) {
   const dir = mkdtempSync(join(tmpdir(), 'piechart-web-'));
   try {
     copyFileSync(font, join(dir, '8x16.rk'));
@@ -81,6 +82,7 @@ export function runheadless(runner, font, script, data = null) {
       writeFileSync(join(dir, data.name), data.bytes);
       args.push('--data', data.name);
     }
+    args.push(...more);
     let status = 0, errors = '';
     try {
       execFileSync(runner, [...args, 'script.txt'], { cwd: dir, stdio: 'pipe' });

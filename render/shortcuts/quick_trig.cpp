@@ -1,4 +1,4 @@
-#include "render/quick_trig.h"
+#include "render/shortcuts/quick_trig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/kit/kit_state.h"
+#include "platform/kit/kit.h"
 
 namespace {
-
-bool quick = true;
 
 // Rounds to the nearest integer (ties to even) for |v| < 2^51: adding 1.5 x 2^52 leaves
 // no bits below the units, and taking it away again is exact.
@@ -90,12 +88,12 @@ inline void sincosquick(double t, double* s, double* c) {
 }
 
 // The ellipse of a run of chords, and the margins of its coordinates.
-struct Ellipse {
+struct Margins {
     double xc, yc, rx, ry, dx, dy;
 };
 
 // The chord from t the quick way, and whether both its ends are sure to be the library's.
-inline bool quickchord(double t, const Ellipse& e, pie::Point* from, pie::Point* to) {
+inline bool quickchord(double t, const Margins& e, pie::Point* from, pie::Point* to) {
     bool ok = std::fabs(t) <= 64;
     double s, c;
     sincosquick(ok ? t : 0.0, &s, &c);
@@ -157,9 +155,9 @@ constexpr double epsbound = 1e-9;
 
 // Whether the ellipse's chords can be worked out along runs: every pixel not negative
 // (see above) and every value v well within what a float holds exactly to the unit.
-bool runsfit(int xc, int yc, int rx, int ry) {
-    const long long ax = std::llabs(rx), ay = std::llabs(ry);
-    return xc - ax - 1 >= 0 && yc - ay - 2 >= 0 && ax < (1 << 22) && ay < (1 << 22);
+bool runsfit(Ellipse e) {
+    const long long ax = std::llabs(e.rx), ay = std::llabs(e.ry);
+    return e.xc - ax - 1 >= 0 && e.yc - ay - 2 >= 0 && ax < (1 << 22) && ay < (1 << 22);
 }
 
 // The run's first start a turned, ready for four chords at once.
@@ -169,7 +167,8 @@ struct Run {
     __m128 dx, dy;                      // the margins
 };
 
-Run runfrom(double sa, double ca, int xc, int yc, int rx, int ry) {
+Run runfrom(double sa, double ca, Ellipse e) {
+    const int xc = e.xc, yc = e.yc, rx = e.rx, ry = e.ry;
     auto four = [](double v) { return _mm_set1_ps(static_cast<float>(v)); };
     return {four(rx * ca),
             four(rx * sa),
@@ -233,28 +232,27 @@ inline int runfour(const double* t, double first, const Run& r, int j, pie::Poin
 
 // The chords of the run of n from t (n <= runlength) the quick ways; returns a bit for
 // each the run leaves to be worked out on its own, bit j for chord j.
-unsigned quickrun(const double* t, int n, int xc, int yc, int rx, int ry, pie::Point* froms,
-                  pie::Point* tos) {
+unsigned quickrun(const double* t, int n, Ellipse e, pie::Point* froms, pie::Point* tos) {
     unsigned unsafe = 0;
     int j = 0;
 #if defined(__SSE2__)
-    if (std::fabs(t[0]) <= 64 && runsfit(xc, yc, rx, ry)) {
+    if (std::fabs(t[0]) <= 64 && runsfit(e)) {
         double sa, ca;
         sincosquick(t[0], &sa, &ca);
-        const Run r = runfrom(sa, ca, xc, yc, rx, ry);
+        const Run r = runfrom(sa, ca, e);
         for (; j + lanes <= n; j += lanes)
             unsafe |= static_cast<unsigned>(runfour(t + j, t[0], r, j, froms + j, tos + j)) << j;
     }
 #else
-    (void)t, (void)xc, (void)yc, (void)rx, (void)ry, (void)froms, (void)tos;
+    (void)t, (void)e, (void)froms, (void)tos;
 #endif
     return unsafe | (((1u << n) - 1) & ~((1u << j) - 1));
 }
 
 // The chord from t as the library's sine and cosine give it.
-void libraryends(double t, int xc, int yc, int rx, int ry, pie::Point* from, pie::Point* to) {
-    *from = pie::toppointat(t, xc, yc, rx, ry);
-    *to = pie::toppointat(t + pie::chordangle, xc, yc, rx, ry);
+void libraryends(double t, Ellipse e, pie::Point* from, pie::Point* to) {
+    *from = pie::toppointat(t, e);
+    *to = pie::toppointat(t + pie::chordangle, e);
 }
 
 }  // namespace
@@ -280,34 +278,25 @@ bool quicksincos(double t, double* s, double* c) {
 // Along a run of chords, the runs' own argument above holds; a chord whose start is off
 // its run's steps, or whose ends land too near an integer, is worked out on its own
 // afterwards, and one still unsure the library's way.
-void chordends(const double* t, int count, int xc, int yc, int rx, int ry, Point* froms,
-               Point* tos) {
+void chordends(const double* t, int count, Ellipse el, Point* froms, Point* tos) {
+    const int xc = el.xc, yc = el.yc, rx = el.rx, ry = el.ry;
     const double reach = std::max(std::fabs(double(xc)) + std::fabs(double(rx)),
                                   std::fabs(double(yc)) + std::fabs(double(ry)));
-    if (!quicktrig() || !(reach < 1e8)) {
-        for (int i = 0; i < count; ++i) libraryends(t[i], xc, yc, rx, ry, &froms[i], &tos[i]);
+    if (kit::plain() || !(reach < 1e8)) {
+        for (int i = 0; i < count; ++i) libraryends(t[i], el, &froms[i], &tos[i]);
         return;
     }
-    const Ellipse e{double(xc), double(yc), double(rx), double(ry), margin(xc, rx), margin(yc, ry)};
+    const Margins e{double(xc), double(yc), double(rx), double(ry), margin(xc, rx), margin(yc, ry)};
     for (int first = 0; first < count; first += runlength) {
         const int n = std::min(runlength, count - first);
         // A start off the run's steps is worked out on its own, and one still unsure the
         // library's way.
-        for (unsigned left = quickrun(t + first, n, xc, yc, rx, ry, froms + first, tos + first);
-             left != 0; left &= left - 1) {
+        for (unsigned left = quickrun(t + first, n, el, froms + first, tos + first); left != 0;
+             left &= left - 1) {
             const int i = first + __builtin_ctz(left);
-            if (!quickchord(t[i], e, &froms[i], &tos[i]))
-                libraryends(t[i], xc, yc, rx, ry, &froms[i], &tos[i]);
+            if (!quickchord(t[i], e, &froms[i], &tos[i])) libraryends(t[i], el, &froms[i], &tos[i]);
         }
     }
-}
-
-void setquicktrig(bool on) {
-    quick = on;
-}
-
-bool quicktrig() {
-    return quick && !kit::plain();
 }
 
 }  // namespace pie

@@ -13,19 +13,13 @@
 
 namespace pie {
 
-// For i < count: froms[i] = toppointat(t[i], ...) and tos[i] = toppointat(t[i] +
-// chordangle, ...), the ends of the chords an arc starts at the angles t, for every input.
-// The quick way while quicktrig() holds, the library's otherwise.
-void chordends(const double* t, int count, int xc, int yc, int rx, int ry, Point* froms,
-               Point* tos);
+// For i < count: froms[i] = toppointat(t[i], e) and tos[i] = toppointat(t[i] +
+// chordangle, e), the ends of the chords an arc starts at the angles t, for every input.
+// The quick way, or the library's while kit::plain() is set.
+void chordends(const double* t, int count, Ellipse e, Point* froms, Point* tos);
 
 // The quick sine and cosine of t: within 1e-13 of the library's for |t| <= 64, where they
 // answer true; false for any other t (and NaN), where only the library's will do.
 bool quicksincos(double t, double* s, double* c);
-
-// On from the start; off (or while kit::plain() is set) chordends uses the library's sine
-// and cosine for every end. kit::reset does not touch it.
-void setquicktrig(bool on);
-bool quicktrig();
 
 }  // namespace pie

@@ -2,7 +2,7 @@
 // production. Texts are code page 866 bytes.
 #pragma once
 
-#include "app/presentation.h"
+#include "render/chart.h"
 
 inline constexpr int builtinslices = 8;
 
@@ -26,5 +26,5 @@ inline constexpr Name builtinnames[tableentries] = {
     "\x8c\xa5\xaa\xe1\xa8\xaa\xa0",              // Мексика
 };
 
-// Raw quantities, 480 in all; the start-up turns them into shares in place.
+// Raw quantities, 480 in all; the start-up makes the shares from them.
 inline constexpr double builtinvalues[builtinslices] = {150, 50, 50, 50, 30, 20, 90, 40};
