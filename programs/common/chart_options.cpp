@@ -1,9 +1,8 @@
-// The options of the programs that show a chart, apart from the conventions the tools
-// share: these name the app's own settings, so only programs that link the app take them.
+#include "programs/common/chart_options.h"
+
 #include <string>
 
 #include "app/slice_palette.h"
-#include "programs/common/command_line.h"
 
 void paletteoption(CLI::App& app, SlicePalette& palette) {
     app.add_option_function<std::string>(

@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/slice_palette.h"
-
 inline constexpr int statususage = 2;
 
 // Sets up app the common way. usage is the short form printed after a usage error, e.g.
@@ -28,9 +26,6 @@ std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv,
 // a positional argument, "--data" for an option).
 struct DataOptions;
 void dataoptions(CLI::App& app, DataOptions& data, const std::string& file);
-
-// --palette default|contrast: the slices' colours (app/slice_palette.h).
-void paletteoption(CLI::App& app, SlicePalette& palette);
 
 // Refuses an empty value: an empty path would otherwise quietly mean "none".
 const CLI::Validator& nonempty();
