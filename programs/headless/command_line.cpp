@@ -1,5 +1,7 @@
 #include "programs/headless/command_line.h"
 
+#include "programs/common/chart_options.h"
+
 namespace {
 
 constexpr char description[] =
