@@ -19,11 +19,21 @@ std::size_t firstnotutf8(const std::string& text);
 // character. The text is UTF-8 (firstnotutf8 found nothing).
 bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason);
 
+// Code page 866 text, as the chart keeps its title and names, back in UTF-8 for what
+// shows it outside the screen font (the window's title). Every byte has one character.
+std::string fromcp866(const std::string& cp866);
+
 // How the messages name a character: "'é' (U+00E9)", or "control character (U+0009)" for
-// one that would show nothing or that a terminal would act on.
+// one that would show nothing or that a terminal would act on. The words are one format,
+// so that they stay one string in the program: a short literal added to a string may be
+// laid out as pieces cut anywhere, which a spelling check of the installed program reads
+// as misspelt words.
 inline std::string characterwords(const std::string& utf8, unsigned code) {
-    char number[16];
-    std::snprintf(number, sizeof number, "(U+%04X)", code);
-    return controlcharacter(code) ? std::string("control character ") + number
-                                  : "'" + echoed(utf8) + "' " + number;
+    char words[32];
+    if (controlcharacter(code)) {
+        std::snprintf(words, sizeof words, "control character (U+%04X)", code);
+        return words;
+    }
+    std::snprintf(words, sizeof words, "(U+%04X)", code);
+    return "'" + echoed(utf8) + "' " + words;
 }

@@ -13,8 +13,9 @@ namespace {
 // One iconv conversion of the whole text, a piece of output at a time, so that checking a
 // file of 1 MB holds no 4 MB of UTF-32. Returns the offset in text of the first byte that
 // could not be converted, or npos; out (when given) gets what was converted before it.
-std::size_t convert(const char* to, const std::string& text, std::string* out) {
-    iconv_t cd = iconv_open(to, "UTF-8");
+std::size_t convert(const char* to, const std::string& text, std::string* out,
+                    const char* from = "UTF-8") {
+    iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
     char* in = const_cast<char*>(text.data());
     std::size_t inleft = text.size();
@@ -55,6 +56,12 @@ std::string characterat(const std::string& text, std::size_t at, unsigned* code)
 
 std::size_t firstnotutf8(const std::string& text) {
     return convert("UTF-32LE", text, nullptr);
+}
+
+std::string fromcp866(const std::string& cp866) {
+    std::string utf8;
+    convert("UTF-8", cp866, &utf8, "CP866");
+    return utf8;
 }
 
 bool tocp866(const std::string& utf8, std::string* cp866, std::string* reason) {

@@ -33,7 +33,37 @@ bool cp866byte(char32_t code, int* byte) {
     return true;
 }
 
+// The character of each byte: the table read the other way.
+struct Cp866Characters {
+    char32_t of[256] = {};
+    Cp866Characters() {
+        for (const Cp866Entry& entry : cp866entries)
+            if (entry.byte >= 0) of[entry.byte] = entry.code;
+    }
+};
+
+void appendutf8(char32_t code, std::string* out) {
+    if (code < 0x80) {
+        *out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        *out += static_cast<char>(0xC0 | code >> 6);
+        *out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {  // code page 866 holds nothing beyond the Basic Multilingual Plane
+        *out += static_cast<char>(0xE0 | code >> 12);
+        *out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        *out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
 }  // namespace
+
+std::string fromcp866(const std::string& cp866) {
+    static const Cp866Characters characters;
+    std::string utf8;
+    for (const char byte : cp866)
+        appendutf8(characters.of[static_cast<unsigned char>(byte)], &utf8);
+    return utf8;
+}
 
 std::size_t firstnotutf8(const std::string& text) {
     char32_t code = 0;

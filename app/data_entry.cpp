@@ -1,48 +1,74 @@
 // The programs' entry with a data set of the user's (datafile.h), or with the built-in one
 // under a title of the user's.
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app/builtin_data.h"
 #include "app/datafile.h"
-#include "app/dataset.h"
+#include "app/messages.h"
 #include "app/presentation.h"
 #include "app/program.h"
+#include "app/screen_text.h"
 #include "furniture/font_search.h"
+#include "furniture/glyph_file.h"
+#include "platform/kit/cells.h"
 #include "platform/kit/kit.h"
 
 namespace {
 
+// The chart's title as the window shows it: UTF-8, where the chart keeps code page 866 or
+// a text for cells.
+std::string titleutf8(const std::string& title) {
+    return cellsutf8(title);
+}
+
 [[noreturn]] void present(const DataSet& data, const ProgramSettings& settings) {
-    DataSet copy = data;  // function turns the values into shares in place
-    function(copy.title.c_str(), copy.inf, copy.percent, copy.n,
-             fontplaces(settings.font, settings.datafolder));
+    // Only a data set with characters beyond the font record draws through the glyphs.
+    glyphset(data.glyphs.data(), static_cast<int>(data.glyphs.size()));
+    settitle(titleutf8(data.title).c_str());
+    presentchart(data.title.c_str(), data.inf, data.percent, data.n,
+                 fontplaces(settings.font, settings.datafolder));
     exitprogram(0);
 }
 
 }  // namespace
 
 void programmain(const ProgramSettings& settings, const DataOptions& options) {
-    if (options.file.empty() && !options.hastitle) programmain(settings);
+    if (options.file.empty() && !options.hastitle) {
+        settitle(titleutf8(builtintitle).c_str());
+        programmain(settings);
+    }
     DataSet data;
     std::string reason;
     bool ok = true;
+    // Looked for only when a text has a character outside code page 866.
+    GlyphFile glyphs(glyphplaces(settings.glyphs, settings.font, settings.datafolder));
     if (options.file.empty()) {
         // The built-in data set under a title of the user's.
         std::memcpy(data.inf, builtinnames, sizeof data.inf);
         for (int i = 0; i < builtinslices; ++i) data.percent[i] = builtinvalues[i];
         data.n = builtinslices;
+        TextLayout layout(&glyphs);
+        ScreenText title;
         std::string why;
-        ok = titletext(options.title, &data.title, &why);
+        ok = titletext(options.title, layout, &title, &why);
         if (!ok) reason = "the title: " + why;
+        if (ok && title.replaced > 0)
+            data.warning =
+                "the title: " + title.firstreplaced + "; it is shown as the replacement glyph" +
+                (title.replaced > 1 ? ", as are " + std::to_string(title.replaced - 1) + " more"
+                                    : "");
+        data.title = title.bytes;
+        data.glyphs = layout.glyphs();
     } else {
         ok = readdataset(options.file, options.hastitle ? &options.title : nullptr, options.reading,
-                         &data, &reason);
+                         &data, &reason, &glyphs);
     }
     if (!ok) {
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());
+        telluser(reason);
         exitprogram(1);
     }
+    // The chart is drawn all the same.
+    if (!data.warning.empty()) telluser(data.warning);
     present(data, settings);
 }

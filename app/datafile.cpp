@@ -1,7 +1,7 @@
 // Reading the user's data file: its bytes decoded to UTF-8 (text_encoding.h), delimited
 // text read as a sheet's table (csv_table.h), JSON checked (json_syntax.h) and then
-// walked by nlohmann/json's parser, the text in the screen font's code page 866
-// (cp866.h). Every refusal names the file, the place and the reason, and echoes the
+// walked by nlohmann/json's parser, the text laid out on the screen's cells
+// (screen_text.h). Every refusal names the file, the place and the reason, and echoes the
 // file's text as echoed() shows it. Nothing is held beyond a small multiple of the bound
 // on the file's size: the table is read a field at a time and stopped at the first row
 // refused, and the JSON text is walked without building the document. Nothing here
@@ -20,6 +20,7 @@
 #include "app/cp866.h"
 #include "app/csv_table.h"
 #include "app/json_syntax.h"
+#include "app/screen_text.h"
 #include "app/text_encoding.h"
 #include "app/utf8.h"
 
@@ -61,6 +62,18 @@ struct Builder {
     const std::string& file;
     DataSet* data;
     std::string* reason;
+    TextLayout layout;
+
+    // The one warning for characters shown as the replacement glyph: the first, and how
+    // many more there are.
+    int replaced = 0;
+    void noted(const std::string& where, const ScreenText& text) {
+        if (text.replaced == 0) return;
+        if (replaced == 0)
+            data->warning = file + ": " + where + ": " + text.firstreplaced +
+                            "; it is shown as the replacement glyph";
+        replaced += text.replaced;
+    }
 
     bool fail(const std::string& where, const std::string& what) {
         *reason = file + ": " + (where.empty() ? "" : where + ": ") + what;
@@ -81,12 +94,15 @@ struct Builder {
         if (!room(where)) return false;
         const std::string bad = badvalue(value);
         if (!bad.empty()) return fail(where, "the value " + shown + " " + bad);
-        std::string cp866, why;
-        if (!tocp866(name, &cp866, &why)) return fail(where, "the name: " + why);
-        if (static_cast<int>(cp866.size()) > namelimit)
-            return fail(where, "the name is " + std::to_string(cp866.size()) +
-                                   " characters; at most " + std::to_string(namelimit) + " fit");
-        std::memcpy(data->inf[data->n], cp866.data(), cp866.size());
+        ScreenText text;
+        std::string why;
+        if (!layout.layout(name, namelimit, &text, &why)) return fail(where, "the name: " + why);
+        if (text.cells > namelimit)
+            return fail(where, "the name is " + std::to_string(text.cells) +
+                                   " characters wide; at most " + std::to_string(namelimit) +
+                                   " fit");
+        noted(where + ": the name", text);
+        std::memcpy(data->inf[data->n], text.bytes.data(), text.bytes.size());
         // -0, or a negative number too small to hold, is 0: a slice of no share, whose
         // label must not read -0.00000%.
         data->percent[data->n] = value == 0 ? 0.0 : value;
@@ -94,14 +110,23 @@ struct Builder {
         return true;
     }
 
-    bool finish(const std::string& title) {
+    // fromname: the title is the file's name, which never refuses the file.
+    bool finish(const std::string& title, bool fromname) {
         if (data->n == 0) return fail("", "no slices");
         double total = 0.0;
         for (int i = 0; i < data->n; ++i) total = data->percent[i] + total;
         if (total == 0) return fail("", "every value is 0; at least one must be above 0");
         if (!std::isfinite(total)) return fail("", "the values add up to more than can be held");
+        ScreenText text;
         std::string why;
-        if (!titletext(title, &data->title, &why)) return fail("the title", why);
+        if (fromname)
+            text = layout.filename(title, titlelimit);
+        else if (!titletext(title, layout, &text, &why))
+            return fail("the title", why);
+        noted("the title", text);
+        if (replaced > 1) data->warning += ", as are " + std::to_string(replaced - 1) + " more";
+        data->title = text.bytes;
+        data->glyphs = layout.glyphs();
         return true;
     }
 };
@@ -127,7 +152,7 @@ bool parsetable(std::string_view text, Builder& b, const std::string& stem,
                 const std::string* title, const DataReading& reading) {
     TableSlices slices(b);
     if (!readtable(text, reading, slicecolours + 1, slices)) return false;
-    return b.finish(title != nullptr ? *title : stem);
+    return b.finish(title != nullptr ? *title : stem, title == nullptr);
 }
 
 // ---- JSON -----------------------------------------------------------------------------
@@ -279,7 +304,10 @@ bool parsejson(std::string_view text, Builder& b, const std::string& stem,
     }
     JsonDataSet reader(b, title == nullptr);
     if (!json::sax_parse(text.begin(), text.end(), &reader)) return false;
-    return b.finish(title != nullptr ? *title : reader.hastitle ? reader.title : stem);
+    return b.finish(title != nullptr  ? *title
+                    : reader.hastitle ? reader.title
+                                      : stem,
+                    title == nullptr && !reader.hastitle);
 }
 
 bool endswith(const std::string& s, const char* tail) {
@@ -309,11 +337,11 @@ std::string filestem(const std::string& path) {
 
 }  // namespace
 
-bool titletext(const std::string& utf8, std::string* cp866, std::string* reason) {
-    if (!tocp866(utf8, cp866, reason)) return false;
-    if (static_cast<int>(cp866->size()) <= titlelimit) return true;
-    *reason = "it is " + std::to_string(cp866->size()) +
-              " characters; the title bar holds at most " + std::to_string(titlelimit) +
+bool titletext(const std::string& utf8, TextLayout& layout, ScreenText* text, std::string* reason) {
+    if (!layout.layout(utf8, titlelimit, text, reason)) return false;
+    if (text->cells <= titlelimit) return true;
+    *reason = "it is " + std::to_string(text->cells) +
+              " characters wide; the title bar holds at most " + std::to_string(titlelimit) +
               " beside the close box";
     return false;
 }
@@ -333,9 +361,9 @@ DataKind datakindof(const std::string& path) {
 
 bool parsedataset(const std::string& bytes, DataKind kind, const std::string& name,
                   const std::string& stem, const std::string* title, const DataReading& reading,
-                  DataSet* data, std::string* reason) {
+                  DataSet* data, std::string* reason, GlyphFile* glyphs) {
     *data = DataSet{};
-    Builder b{name, data, reason};
+    Builder b{name, data, reason, TextLayout(glyphs)};
     DecodedText decoded;
     int line = 0;
     std::string what;
@@ -348,7 +376,7 @@ bool parsedataset(const std::string& bytes, DataKind kind, const std::string& na
 }
 
 bool readdataset(const std::string& path, const std::string* title, const DataReading& reading,
-                 DataSet* data, std::string* reason) {
+                 DataSet* data, std::string* reason, GlyphFile* glyphs) {
     const bool stdinput = path == "-";
     const std::string name = stdinput ? "standard input" : path;
     std::FILE* in = stdinput ? stdin : std::fopen(path.c_str(), "rb");
@@ -372,5 +400,5 @@ bool readdataset(const std::string& path, const std::string* title, const DataRe
     }
     bytes.resize(got);
     const std::string stem = stdinput ? "" : filestem(path);
-    return parsedataset(bytes, datakindof(path), name, stem, title, reading, data, reason);
+    return parsedataset(bytes, datakindof(path), name, stem, title, reading, data, reason, glyphs);
 }

@@ -3,26 +3,33 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/cp866.h"
 #include "app/data_reading.h"
 #include "app/presentation.h"
+#include "app/screen_text.h"
+#include "furniture/glyph_file.h"
+#include "platform/kit/cells.h"
 
+// The limits count the screen's cells of 8 pixels, a wide character taking two.
 // The title is drawn in the top band at x = (x1 + w + x2 - 8 L) / 2 = (659 - 8 L) / 2, L
-// characters of 8 pixels; the close box covers columns 3 to 18. 77 characters start at
-// x = 21 and end at 636, inside the screen; 78 would start at 17, over the close box.
+// cells; the close box covers columns 3 to 18. 77 cells start at x = 21 and end at 636,
+// inside the screen; 78 would start at 17, over the close box.
 inline constexpr int titlelimit = 77;
-// A name fills a 50-byte entry with its zero; 49 characters end at x = 25 + 392 - 1 in the
-// information bar, well inside it.
-inline constexpr int namelimit = namebytes - 1;
+// 49 cells end at x = 25 + 392 - 1 in the information bar, well inside it; in code page
+// 866 they fill a 50-byte entry of the original's name table with its zero.
+inline constexpr int namelimit = namecells;
 // A data file is a few lines; anything longer is read no further.
 inline constexpr long datafilelimit = 1L << 20;
 
 struct DataSet {
-    std::string title;  // code page 866
+    std::string title;  // code page 866, or a text for cells
     Name inf[tableentries] = {};
     double percent[tableentries] = {};  // the values, not yet shares
     int n = 0;
+    std::vector<CellGlyph> glyphs;  // those the texts use beyond the font record (glyphset)
+    std::string warning;            // one line, when characters are shown as the replacement glyph
 };
 
 // What a data file holds, by its name: delimited text (.csv, .tsv, .tab, .txt, or no
@@ -35,16 +42,18 @@ DataKind datakindof(const std::string& path);
 // reading says. The title is *title when given, else the JSON's title, else the file's
 // name without folder and extension. Returns false, with one line naming the file and the
 // line (delimited text) or element (JSON) and what is wrong, for anything the chart cannot
-// show as given. Lines end at a line feed, a carriage return or both.
+// show as given. Lines end at a line feed, a carriage return or both. Characters outside
+// code page 866 are looked up in glyphs (nullptr: none, so each is shown as the
+// replacement glyph).
 bool readdataset(const std::string& path, const std::string* title, const DataReading& reading,
-                 DataSet* data, std::string* reason);
+                 DataSet* data, std::string* reason, GlyphFile* glyphs = nullptr);
 
-// A title in the screen font's code page: false, with the reason, when a character is not
-// in the font or the title is longer than the title bar holds.
-bool titletext(const std::string& utf8, std::string* cp866, std::string* reason);
+// A title laid out on the screen's cells: false, with the reason, when the screen cannot
+// show it (screen_text.h) or it is wider than the title bar holds.
+bool titletext(const std::string& utf8, TextLayout& layout, ScreenText* text, std::string* reason);
 
 // The same for the file's bytes already in memory. name is the file as the messages call
 // it; stem is the title to fall back on.
 bool parsedataset(const std::string& bytes, DataKind kind, const std::string& name,
                   const std::string& stem, const std::string* title, const DataReading& reading,
-                  DataSet* data, std::string* reason);
+                  DataSet* data, std::string* reason, GlyphFile* glyphs = nullptr);

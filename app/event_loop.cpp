@@ -1,67 +1,76 @@
-// The second half of function: one pixel beside the pointer decides, by its colour
+// The second half of presentchart: one pixel beside the pointer decides, by its colour
 // alone, what the pointer is on.
 #include "app/presentation.h"
-#include "furniture/colour_table.h"
 #include "furniture/information.h"
 #include "furniture/legend.h"
 #include "platform/kit/kit.h"
-#include "render/pullout.h"
 
 namespace {
 
 constexpr int esc = 27;
 
 // The close box is drawn from (3, 3) to (18, 18), but only its inside counts.
-bool inclosebox(int x, int y, int x1, int y1) {
-    return x1 + 3 < x && x < x1 + 18 && y1 + 3 < y && y < y1 + 18;
+bool inclosebox(const Chart& chart, int x, int y) {
+    return chart.x1 + 3 < x && x < chart.x1 + 18 && chart.y1 + 3 < y && y < chart.y1 + 18;
+}
+
+// The information bar as the loop keeps it. It counts as shown from a landing on a slice
+// until a background sample takes it down, so it is drawn once per landing, not on every
+// pass. slice is the one whose name it shows while shown: a pointer can go from one slice
+// straight onto another without a background sample between them (a fast mouse skips the
+// one-pixel outline, a script's move always does), and the bar then takes the new slice's
+// name, so it never names a slice the pointer has left.
+struct Bar {
+    bool shown = false;
+    int slice = 0;
+};
+
+// The bar after a pass that sampled pointcolor.
+void followpointer(const Chart& chart, int pointcolor, Bar* bar) {
+    const int* color = chart.color;
+    for (int j1 = 0; j1 < chart.n; ++j1) {
+        if (pointcolor == color[backgroundslot] && bar->shown) {
+            information(chart, j1, false);
+            bar->shown = false;
+        } else if (color[j1] == pointcolor && (!bar->shown || color[bar->slice] != pointcolor) &&
+                   chart.share[j1] > 0) {
+            // A slice with share 0 is nowhere in the pie; only its legend line shows its
+            // colour, and that neither names it nor pulls it out.
+            mousehide();
+            information(chart, j1, true);
+            mouseshow();
+            bar->shown = true;
+            bar->slice = j1;
+        }
+    }
+}
+
+// A press: the slice of pointcolor, if any, is pulled out and sent back.
+void press(const Chart& chart, int pointcolor) {
+    for (int j1 = 0; j1 < chart.n; ++j1) {
+        if (chart.color[j1] != pointcolor || !(chart.share[j1] > 0)) continue;
+        movingleft2(chart, j1);
+        writingofprocents(chart);  // the pull-out cleared it
+    }
 }
 
 }  // namespace
 
-void eventloop(const Name* inf, const double* percent, int n, int xc, int yc, int rx, int ry, int h,
-               const int* color, const Label* percents, int x1, int y1, int x2, int y2) {
-    // 1 while the bar counts as shown; only a background sample takes it down, so the bar
-    // is drawn once per landing on a slice, not on every pass.
-    int flag = 0;
-    // The slice whose name the bar shows while flag is 1. A pointer can go from one slice
-    // straight onto another without a background sample between them (a fast mouse skips
-    // the one-pixel outline, a script's move always does): the bar then takes the new
-    // slice's name, so it never names a slice the pointer has left.
-    int shown = 0;
+void eventloop(const Chart& chart) {
+    Bar bar;
     for (;;) {
-        int i = 0, x = 0, y = 0, nn = 0;  // nn: the button bits, 0 while none is down
-        mousestatus(&x, &y, &nn);
+        int x = 0, y = 0, buttons = 0;  // buttons: the bits, 0 while none is down
+        mousestatus(&x, &y, &buttons);
         // Two pixels left of and above the hot spot: never one of the pointer's own.
-        int pointcolor = getpoint(x - 2, y - 2);
-        for (int j1 = 0; j1 < n; ++j1) {
-            if (pointcolor == color[backgroundslot] && flag == 1) {
-                information(inf[j1], color[j1], color[backgroundslot], x1, x2, y2, 0);
-                flag = 0;
-            } else if (color[j1] == pointcolor && (flag == 0 || color[shown] != pointcolor) &&
-                       percent[j1] > 0) {
-                // A slice with share 0 is nowhere in the pie; only its legend line shows
-                // its colour, and that neither names it nor pulls it out.
-                mousehide();
-                information(inf[j1], color[j1], color[backgroundslot], x1, x2, y2, 1);
-                mouseshow();
-                flag = 1;
-                shown = j1;
-            }
-        }
-        if (kbhit()) i = getch();  // one key code a pass
-        if (nn == 0 && i != esc) continue;
-        if (inclosebox(x, y, x1, y1)) i = esc;
-        if (i == esc) {
+        followpointer(chart, getpoint(x - 2, y - 2), &bar);
+        int key = 0;
+        if (kbhit()) key = getch();  // one key code a pass
+        if (buttons == 0 && key != esc) continue;
+        if (inclosebox(chart, x, y)) key = esc;
+        if (key == esc) {
             beep();
             return;
         }
-        pointcolor = getpoint(x - 2, y - 2);
-        for (int j1 = 0; j1 < n; ++j1) {
-            if (color[j1] != pointcolor || !(percent[j1] > 0)) continue;
-            double ugol = 0.0;  // ugol (angle): the turn position where slice j1 starts
-            for (int j = 0; j < j1; ++j) ugol = percent[j] + ugol;
-            movingleft2(percent, xc, yc, rx, ry, h, color, 0, n, j1, ugol, percents, x1, y1);
-            writingofprocents(color, percents, x1, y1, n);  // the pull-out cleared it
-        }
+        press(chart, getpoint(x - 2, y - 2));
     }
 }

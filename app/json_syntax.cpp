@@ -198,8 +198,8 @@ bool Checker::string() {
         }
         if (at - start > jsonstringlimit + 1)
             return refuse(start, "a string of more than " + std::to_string(jsonstringlimit) +
-                                     " bytes; a title holds at most " + std::to_string(titlelimit) +
-                                     " characters");
+                                     " bytes; a title is at most " + std::to_string(titlelimit) +
+                                     " characters wide");
     }
     return fail(start, "a string that never ends");
 }

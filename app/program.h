@@ -3,12 +3,17 @@
 #include <string>
 
 #include "app/data_reading.h"
+#include "app/slice_palette.h"
 
 // What the command line may change about the program; every field left empty keeps the
 // original's behaviour.
 struct ProgramSettings {
     std::string font;        // --font FILE: this screen font instead of looking for 8x16.rk
     std::string datafolder;  // the installed data folder, looked in after the current one
+    // A glyph file, or a folder of them, instead of looking for 8x16.glyphs beside the font.
+    std::string glyphs;
+    // --palette NAME: the slices' colours; the program loads them before it makes its backend
+    SlicePalette palette = SlicePalette::standard;
 };
 
 // What the command line says about the data: FILE (empty for the built-in data set),
@@ -28,6 +33,7 @@ struct DataOptions {
 
 // The entry of the programs that read data files (app/datafile.h): presents the data set
 // the options name. A file or title the chart cannot show is refused before the graphics
-// mode is set, with one line on stderr ("piechart: FILE: line 3: ...") and exit status 1.
-// Without a file or a title it is programmain(settings).
+// mode is set, with one line to the user ("piechart: FILE: line 3: ...", on stderr unless
+// the program chose otherwise: app/messages.h) and exit status 1. The backend is told the
+// chart's title (settitle) first. Without a file or a title it is programmain(settings).
 [[noreturn]] void programmain(const ProgramSettings& settings, const DataOptions& data);

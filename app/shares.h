@@ -1,12 +1,12 @@
 // Turning the data set's values into shares and percentage labels.
 #pragma once
 
-#include "furniture/legend.h"
+#include "render/chart.h"
 
 // Whether the start-up can turn the first n values into shares: 1 <= n <= 12 (one colour
 // per slice), every value finite and not negative, and a finite positive total.
-bool sharesvalid(const double* percent, int n);
+bool sharesvalid(const double* values, int n);
 
-// Divides each of the first n values by their total, in place, and writes each share x 100
-// as "%8.5f%%" into percents. Entries from n on are left as they are.
-void makeshares(double* percent, int n, Label* percents);
+// Divides each of the first n values by their total into shares, and writes each share
+// x 100 as "%8.5f%%" into labels. Entries from n on are left as they are.
+void makeshares(const double* values, int n, double* shares, Label* labels);

@@ -1,12 +1,11 @@
-// The first half of function: the start-up checks, the graphics mode, the font, the
+// The first half of presentchart: the start-up checks, the graphics mode, the font, the
 // layout and the first picture, in the order the hardware of the original demanded.
-#include <cerrno>
-#include <cstdio>
 #include <string>
 
+#include "app/layout.h"
+#include "app/messages.h"
 #include "app/presentation.h"
 #include "app/shares.h"
-#include "furniture/colour_table.h"
 #include "furniture/font_search.h"
 #include "furniture/frame.h"
 #include "furniture/legend.h"
@@ -18,9 +17,9 @@ namespace {
 constexpr int neededvideomemorykb = 512;
 
 // The one way out of a failed check: status 1 at once, the screen left as the check found
-// it, and one line on stderr saying what was missing and what to do.
+// it, and one line to the user (messages.h) saying what was missing and what to do.
 [[noreturn]] void startupfailed(const std::string& why) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    telluser(why);
     exitprogram(1);
 }
 
@@ -54,10 +53,10 @@ std::string nopointer() {
 
 }  // namespace
 
-void function(const char* name, const Name* inf, double* percent, int n,
-              const std::vector<std::string>& fonts) {
+void presentchart(const char* title, const Name* names, const double* values, int n,
+                  const std::vector<std::string>& fonts) {
     // A data set that cannot become shares is refused before anything reaches the screen.
-    if (!sharesvalid(percent, n)) startupfailed(baddataset());
+    if (!sharesvalid(values, n)) startupfailed(baddataset());
     if (whichvga() == 0) startupfailed(noadapter());
     if (whichmem() < neededvideomemorykb) startupfailed(littlevideomemory());
     int vmode = videomodeget();
@@ -70,23 +69,13 @@ void function(const char* name, const Name* inf, double* percent, int n,
     if (!findfont(fonts, &newfont, &fontproblem)) startupfailed(nofont(fontproblem));
     fontset(&newfont);
 
-    int xc = maxx / 2, yc = maxy / 2, rx = 75, ry = 30, h = 50;
-    // Slice i has palette index i + 1; entry 12 belongs to no slice (n <= 12).
-    int color[colourtableentries] = {};
-    for (int i = 0; i < slicecolours; ++i) color[i] = i + 1;
-    color[frameslot] = 100;
-    color[closeboxslot] = 102;
-    color[backgroundslot] = 0;
-    int x1 = 0, y1 = 0, x2 = maxx, y2 = maxy, w = 20;
-    ramka(x1, y1, x2, y2, w, name, color);
-
-    Label percents[tableentries] = {};
-    makeshares(percent, n, percents);
-    writingofprocents(color, percents, x1, y1, n);
+    const Chart chart = makechart(title, names, values, n);
+    ramka(chart);
+    writingofprocents(chart);
     // From here on all drawing stays inside the window: the frame, title and close box
     // are never touched again.
-    setview(x1 + w, y1 + w, x2 - w, y2 - w);
-    diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, 0, n);
+    setview(chart.x1 + chart.w, chart.y1 + chart.w, chart.x2 - chart.w, chart.y2 - chart.w);
+    diagrammawithoutpart1(chart, chart.n);
 
     if (whichmouse() == 0) startupfailed(nopointer());
     // The default shape takes only once the services run; the call before mouseenter
@@ -95,6 +84,6 @@ void function(const char* name, const Name* inf, double* percent, int n,
     mouseenter();
     mouseshow();
 
-    eventloop(inf, percent, n, xc, yc, rx, ry, h, color, percents, x1, y1, x2, y2);
+    eventloop(chart);
     endpresentation(vmode);
 }

@@ -111,7 +111,8 @@ void BM_ReadAndDrawDataFile(benchmark::State& state) {
         if (!parsedataset(f.bytes, f.kind, "bench", "bench", nullptr, f.reading, &data, &reason))
             state.SkipWithError(reason.c_str());
         const std::vector<double> values(data.percent, data.percent + data.n);
-        benchmark::DoNotOptimize(chart::drawchart(values, nothing, nullptr, data.title.c_str()));
+        benchmark::DoNotOptimize(
+            chart::drawchart(values, nothing, nullptr, data.title.c_str(), data.glyphs));
     }
 }
 BENCHMARK(BM_ReadAndDrawDataFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,6 @@
 // The pull-out's cost: one animation frame (the clear, the block put back, the detached
 // slice), and a whole pull-out with a pointer that presses at once and a speaker and a
 // clock that take no time.
-#include "render/pullout.h"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,8 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "app/shares.h"
-#include "furniture/legend.h"
+#include "app/presentation.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
@@ -29,20 +26,6 @@ using chart::rx;
 using chart::ry;
 using chart::xc;
 using chart::yc;
-// The built-in data set's shares and labels, made the way the start-up makes them.
-struct Data {
-    double percent[13] = {};
-    Label labels[13] = {};
-    Data() {
-        std::copy(std::begin(chart::values), std::end(chart::values), percent);
-        makeshares(percent, n, labels);
-    }
-    double start(int k) const {
-        double ugol = 0.0;
-        for (int j = 0; j < k; ++j) ugol = percent[j] + ugol;
-        return ugol;
-    }
-};
 
 // Answers every poll with the left button down, so the hold ends at its first poll.
 class PressingBackend : public kit::Backend {
@@ -63,14 +46,13 @@ void startkit(kit::Backend* backend) {
 // The twelve frames of pulling slice k out and back, in turn, as the pull-out draws them.
 void BM_AnimationFrame(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
-    const Data d;
+    const Chart d = chart::builtinchart();
     startkit(nullptr);
-    diagrammawithoutpart1(d.percent, xc, yc, rx, ry, h, colors, 0, k);
-    diagrammawithoutpart2(d.percent, xc, yc, rx, ry, h, colors, 0, n, k);
+    diagrammawithoutpart1(d, k);
+    diagrammawithoutpart2(d, k);
     auto* block = static_cast<RasterBlock*>(std::malloc(4 + (2 * rx + 3) * (2 * ry + h + 3)));
     blkget(xc - rx - 1, yc - ry - 1, xc + rx + 1, yc + ry + h + 1, block);
-    const double ugol = d.start(k);
-    const double m = (d.percent[k] + 2.0 * ugol) * 3.141592653589793;
+    const double m = (d.share[k] + 2.0 * d.start[k]) * 3.141592653589793;
     int cx[12], cy[12];
     for (int f = 0; f < 12; ++f) {
         const double i = 0.5 * (f < 6 ? f : 11 - f);
@@ -81,7 +63,7 @@ void BM_AnimationFrame(benchmark::State& state) {
     for (auto _ : state) {
         drwfillbox(1, colors[15], 0, 0, maxx, maxy);
         blkput(1, xc - rx - 1, yc - ry - 1, block);
-        part(ugol, d.percent[k], cx[f], cy[f], rx, ry, h, colors[k]);
+        detachedslice(d, k, cx[f], cy[f]);
         f = (f + 1) % 12;
         benchmark::DoNotOptimize(kit::screen());
     }
@@ -92,13 +74,13 @@ BENCHMARK(BM_AnimationFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 // A whole pull-out of slice k, from the first clear to the whole pie drawn again.
 void BM_WholePullout(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
-    const Data d;
+    const Chart d = chart::builtinchart();
     PressingBackend backend;
     startkit(&backend);
     mouseenter();
-    diagrammawithoutpart1(d.percent, xc, yc, rx, ry, h, colors, 0, n);
+    diagrammawithoutpart1(d, n);
     for (auto _ : state) {
-        movingleft2(d.percent, xc, yc, rx, ry, h, colors, 0, n, k, d.start(k), d.labels, 0, 0);
+        movingleft2(d, k);
         benchmark::DoNotOptimize(kit::screen());
     }
     kit::reset();

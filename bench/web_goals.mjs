@@ -3,7 +3,8 @@
 //   program with the data-file readers, which the page loads only when given a file;
 //   from navigation to the complete first picture on the canvas, over fresh loads;
 //   script time per pull-out frame (the renderer's script time over a pull-out out and
-//   back, twelve frames, divided by twelve: the tones and the legend's redraw included);
+//   back, twelve frames, divided by twelve: the tones and the legend's redraw included),
+//   the run's first pull-out apart from a later one;
 //   idle cost with the page open: the renderer's busy time, and the CPU time of all of
 //   Chromium's processes beside the same for a blank page;
 //   on a phone (touch, 390 x 844): from a tap on a slice (the finger's pointerdown) to the
@@ -61,7 +62,8 @@ console.log(`navigation to the first picture: median ${times[times.length >> 1].
   `fastest ${times[0].toFixed(1)} ms, slowest ${times[times.length - 1].toFixed(1)} ms (${loads} loads)`);
 
 // A pull-out of the largest slice, out and back: its script time over its frames. The
-// first press of a run also makes the AudioContext, so the first pull-out is given apart.
+// run's first is the first time its code runs (and the first press would make the
+// AudioContext, were the page not idle since its first picture), so it is given apart.
 const cdp = await page.context().newCDPSession(page);
 await cdp.send('Performance.enable');
 const at = await pagepoint(page, slicepoint(0));
@@ -77,8 +79,10 @@ async function pullout(label) {
   for (let press = 1; press <= 2; ++press) {
     await page.mouse.down();
     await page.mouse.up();
+    // Asked every 100 ms, not at every animation frame: the asking is script time too.
     await page.waitForFunction((n) =>
-      window.piechart.log.filter((e) => e.event === 'sound 700').length === n, tones + press);
+      window.piechart.log.filter((e) => e.event === 'sound 700').length === n, tones + press,
+    { polling: 100 });
     await page.waitForTimeout(200);
   }
   const ms = ((await metric(cdp, 'ScriptDuration')) - script) * 1000;

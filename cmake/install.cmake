@@ -11,7 +11,9 @@ if(TARGET piechart-headless)
   install(TARGETS piechart-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(TARGETS psf2rk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.rk DESTINATION ${PIECHART_DATA_DESTINATION})
+# The screen font and, beside it, the glyphs of the letters beyond its code page.
+install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.rk ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/8x16.glyphs
+        DESTINATION ${PIECHART_DATA_DESTINATION})
 
 # The icon is the pie cut from the program's own first picture. It is committed in docs/
 # with the README's pictures, so a plain build needs no run of the program for it;
@@ -88,17 +90,21 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME piechart)
 set(CPACK_PACKAGE_CONTACT "piechart maintainers <maintainers@piechart.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive three-dimensional pie chart")
-set(CPACK_PACKAGE_DESCRIPTION
-    "piechart shows the market shares of eight countries in sugar production\n"
-    "as a solid elliptic pie in a 640 x 480, 256-colour picture: a framed\n"
-    "window with a title and a close box, a legend of percentages and the pie\n"
-    "of eight slices. Resting the pointer on a slice shows its name; a press\n"
-    "pulls the slice out of the pie and back.\n"
+# One string: the lines given as separate arguments would make a CMake list, whose
+# semicolons cpack writes at the start of each line of the package's description.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "piechart shows a solid elliptic pie in a 640 x 480, 256-colour picture: a\n"
+    "framed window with a title and a close box, a legend of percentages and the\n"
+    "pie. It charts the user's own data, a CSV file of names and values or a JSON\n"
+    "file, in 1 to 12 slices; without one it shows the market shares of eight\n"
+    "countries in sugar production. Resting the pointer on a slice shows its\n"
+    "name; a press pulls the slice out of the pie and back. Desktops offer it for\n"
+    "CSV and JSON files.\n"
     "\n"
     "The package also holds piechart-headless, the same program driven by a\n"
     "script without a window, which writes PNG screenshots and animated GIFs,\n"
     "and psf2rk, which makes the program's screen font from a Linux console\n"
-    "font.")
+    "font, and the glyph file of the letters beyond it with GNU Unifont.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

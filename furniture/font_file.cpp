@@ -6,11 +6,20 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
-bool refuse(const char** reason, const char* why) {
+bool refuse(std::string* reason, const char* why) {
     if (reason) *reason = why;
+    return false;
+}
+
+// why, with the system's own words for errno: a file that cannot be opened may be missing,
+// unreadable, or a symbolic link that leads round in a loop, and the user needs to know which.
+bool refusewitherrno(std::string* reason, const char* why) {
+    const int error = errno;
+    if (reason) *reason = std::string(why) + ": " + std::strerror(error);
     return false;
 }
 
@@ -30,11 +39,11 @@ long readupto(int fd, void* into, std::size_t size) {
 
 }  // namespace
 
-bool readfontfile(const char* path, Font* font, const char** reason) {
+bool readfontfile(const char* path, Font* font, std::string* reason) {
     // Opened without waiting: a FIFO or a device in the font's place must not hold the
     // start-up up; it is refused below, before anything is read.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return refuse(reason, "the font file cannot be opened");
+    if (fd < 0) return refusewitherrno(reason, "the font file cannot be opened");
     struct stat file;
     if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
         ::close(fd);
@@ -43,9 +52,13 @@ bool readfontfile(const char* path, Font* font, const char** reason) {
     // Read into a buffer of our own: a refused record must not reach the caller's font.
     Font record;
     const long got = readupto(fd, &record, sizeof record);
+    const int readerror = errno;
     ::close(fd);  // open only while it is read
 
-    if (got < 0) return refuse(reason, "the font file cannot be read");
+    if (got < 0) {
+        errno = readerror;
+        return refusewitherrno(reason, "the font file cannot be read");
+    }
     if (static_cast<std::size_t>(got) < sizeof record) {
         return refuse(reason, "the font file is shorter than 4098 bytes");
     }

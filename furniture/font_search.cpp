@@ -27,9 +27,10 @@ bool findfont(const std::vector<std::string>& places, Font* font, std::string* p
     for (const std::string& place : places) {
         std::error_code failed;
         // A file that is there but refused ends the search: the user would not guess that
-        // a font further down the list was used instead.
-        if (places.size() == 1 || std::filesystem::exists(place, failed)) {
-            const char* reason = "";
+        // a font further down the list was used instead. So does a name that cannot be
+        // looked at (a symbolic link in a loop), whose reading then says why.
+        if (places.size() == 1 || std::filesystem::exists(place, failed) || failed) {
+            std::string reason;
             if (readfontfile(place.c_str(), font, &reason)) return true;
             *problem = "cannot use the screen font " + place + ": " + reason;
             return false;

@@ -1,18 +1,18 @@
 #include "furniture/frame.h"
 
 #include <cstdint>
-#include <cstring>
 
-#include "furniture/colour_table.h"
+#include "platform/kit/cells.h"
 #include "platform/kit/kit.h"
 
 namespace {
 
 // The title's x as the original's 16-bit unsigned sum gives it: a title wider than
 // x1 + h + x2 pixels wraps to a value far beyond the right edge, so nothing of it shows.
-// The sum includes h, which puts the title about h/2 right of the window's centre.
+// The sum includes h, which puts the title about h/2 right of the window's centre. The
+// length is in cells: a wide character of East Asian scripts takes two.
 int titlex(int x1, int x2, int h, const char* name) {
-    const auto length = static_cast<std::uint16_t>(std::strlen(name));
+    const auto length = static_cast<std::uint16_t>(textcells(name));
     const auto sum = static_cast<std::uint16_t>(x1 + h + x2 - 8 * length);
     return sum / 2;
 }
@@ -31,7 +31,10 @@ void closebox(int x1, int y1, int fill) {
 
 }  // namespace
 
-void ramka(int x1, int y1, int x2, int y2, int h, const char* name, const int* color) {
+void ramka(const Chart& chart) {
+    const int x1 = chart.x1, y1 = chart.y1, x2 = chart.x2, y2 = chart.y2, h = chart.w;
+    const int* color = chart.color;
+    const char* name = chart.title.c_str();
     drwfillbox(1, color[frameslot], x1, y1, x2, y2);
     drwfillbox(1, color[backgroundslot], x1 + h, y1 + h, x2 - h, y2 - h);
     drwstring(1, 0, color[frameslot], name, titlex(x1, x2, h, name), y1 + 3);

@@ -1,5 +1,7 @@
 #pragma once
 
-// information: shows (flag != 0) or erases (flag = 0) the information bar along the
-// bottom of the window, the slice's name text in black on the slice's colour.
-void information(const char* text, int color, int bkcolor, int x1, int x2, int y2, int flag);
+#include "render/chart.h"
+
+// information: shows (show) or erases (not show) the information bar along the bottom of
+// the chart's window, the name of slice k in black on the slice's colour.
+void information(const Chart& chart, int k, bool show);

@@ -1,12 +1,14 @@
 // The data-file readers and the drawing on arbitrary bytes. The first byte chooses the
 // reader ('j': JSON, 'o': the next byte gives the reading options and the one after it
 // the kind, anything else delimited text); the rest is the file. Besides the sanitizers'
-// faults, it stops when a refusal is not one safe line (no control character, the file's
-// text in it cut short), when the JSON check and nlohmann/json's parser disagree on a
-// text, when a data set the reader accepts breaks what the reader promises (1 to 12
-// slices, finite values not below 0 and no -0, with a positive total, names and title in
-// the screen's code page within their limits) or when its chart breaks a check of the
-// property test: first picture and every pull-out, every frame.
+// faults, it stops when a refusal or a warning is not one safe line (no control
+// character, the file's text in it cut short), when the JSON check and nlohmann/json's
+// parser disagree on a text, when a data set the reader accepts breaks what the reader
+// promises (1 to 12 slices, finite values not below 0 and no -0, with a positive total,
+// names and title that the screen can show within their limits, counted in cells) or when
+// its chart breaks a check of the property test: first picture and every pull-out, every
+// frame. Letters beyond code page 866 come from the glyph file a native build made, when
+// it is there.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "app/cp866.h"
 #include "app/datafile.h"
 #include "app/json_syntax.h"
+#include "platform/kit/cells.h"
 #include "tests/support/chart_check.h"
 
 namespace {
@@ -60,10 +63,11 @@ void checkjson(std::string text) {
                  : "the JSON check refuses what the library accepts: " + what);
 }
 
+// No control byte but the marks of glyphs beyond the font record (platform/kit/cells.h).
 bool printable(const char* text, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F) return false;
+        if ((c < 0x20 && text[i] != narrowmark && text[i] != widemark) || c == 0x7F) return false;
     }
     return true;
 }
@@ -101,13 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DataSet set;
     std::string reason;
     if (json && reading.encoding.empty()) checkjson(bytes);
-    if (!parsedataset(bytes, kind, "fuzz", "fuzz", nullptr, reading, &set, &reason)) {
+    static GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    if (!parsedataset(bytes, kind, "fuzz", "fuzz", nullptr, reading, &set, &reason, &glyphs)) {
         require(!reason.empty() && safeline(reason), "refused without a safe one-line reason");
         // The place and the words, with the file's text in it cut at 40 characters of at
         // most 8 bytes each (<U+001B>).
         require(reason.size() < 600, "a refusal of " + std::to_string(reason.size()) + " bytes");
         return 0;
     }
+    require(safeline(set.warning) && set.warning.size() < 600, "a warning not one safe line");
     require(set.n >= 1 && set.n <= 12, "accepted " + std::to_string(set.n) + " slices");
     double total = 0;
     std::vector<double> values;
@@ -117,16 +123,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "accepted a bad value");
         total += set.percent[i];
         const std::size_t length = strnlen(set.inf[i], namebytes);
-        require(length <= namelimit && printable(set.inf[i], length), "accepted a bad name");
+        require(length < namebytes && printable(set.inf[i], length), "accepted a bad name");
         values.push_back(set.percent[i]);
     }
     require(std::isfinite(total) && total > 0, "accepted a total the shares cannot come from");
-    require(static_cast<int>(set.title.size()) <= titlelimit &&
-                printable(set.title.data(), set.title.size()),
-            "accepted a bad title");
+    require(printable(set.title.data(), set.title.size()), "accepted a bad title");
+    glyphset(set.glyphs.data(), static_cast<int>(set.glyphs.size()));
+    for (int i = 0; i < set.n; ++i)
+        require(textcells(set.inf[i]) <= namelimit, "accepted a name wider than the bar holds");
+    require(textcells(set.title.c_str()) <= titlelimit, "accepted a title wider than its band");
 
     chart::PropertyCheck check(values);
-    require(chart::drawchart(values, check, nullptr, set.title.c_str()),
+    require(chart::drawchart(values, check, nullptr, set.title.c_str(), set.glyphs),
             "the start-up refused an accepted data set");
     std::string all;
     for (const std::string& f : check.faults) all += "\n  " + f;

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Font font;
     std::memset(&font, 0xA5, sizeof font);
-    const char* reason = nullptr;
+    std::string reason;
     const bool ok = readfontfile(path.c_str(), &font, &reason);
 
     const bool fits =
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ok) {
         require(std::memcmp(&font, data, sizeof font) == 0, "record not taken byte for byte");
     } else {
-        require(reason != nullptr && reason[0] != '\0', "refused without a reason");
+        require(!reason.empty(), "refused without a reason");
         bool untouched = true;
         for (std::size_t i = 0; i < sizeof font; ++i)
             untouched = untouched && reinterpret_cast<const std::uint8_t*>(&font)[i] == 0xA5;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/kit/kit.h"
-#include "platform/kit/kit_state.h"
+#include "render/shortcuts/shortcuts.h"
 
 namespace {
 
@@ -56,23 +56,22 @@ bool fillstaysin(int x, int y, int border, int fill, Box box) {
 }
 
 void containedfill(int x, int y, int border, int fill, Box box) {
-    // A region the kit kept says at once where the fill would go; otherwise probe first.
-    if (kit::fillkeptwithin(x, y, border, fill, {box.x1, box.y1, box.x2, box.y2})) return;
+    // A region the kit kept may say at once where the fill would go; otherwise probe first.
+    if (shortcuts::containedfill(x, y, border, fill, box)) return;
     if (fillstaysin(x, y, border, fill, box)) fillarea(x, y, border, fill);
 }
 
-bool wellinside(int x, int y, int ax, int ay, int bx, int by, int cx, int cy) {
-    // Signed distance of (x, y) from the line through p and q, positive on the side of r.
-    auto side = [&](int px, int py, int qx, int qy, int rx, int ry) {
-        const double dx = qx - px, dy = qy - py;
+bool wellinside(Point p, Point a, Point b, Point c) {
+    // The signed distance of p from the line through q and r, positive on the side of s.
+    auto side = [p](Point q, Point r, Point s) {
+        const double dx = r.x - q.x, dy = r.y - q.y;
         const double length = std::sqrt(dx * dx + dy * dy);
         if (length == 0) return -1.0;
-        const double d = (dx * (y - py) - dy * (x - px)) / length;
-        const double r = dx * (ry - py) - dy * (rx - px);
-        return r > 0 ? d : -d;
+        const double d = (dx * (p.y - q.y) - dy * (p.x - q.x)) / length;
+        const double t = dx * (s.y - q.y) - dy * (s.x - q.x);
+        return t > 0 ? d : -d;
     };
-    return side(ax, ay, bx, by, cx, cy) >= 1 && side(bx, by, cx, cy, ax, ay) >= 1 &&
-           side(cx, cy, ax, ay, bx, by) >= 1;
+    return side(a, b, c) >= 1 && side(b, c, a) >= 1 && side(c, a, b) >= 1;
 }
 
 }  // namespace pie

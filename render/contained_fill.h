@@ -1,13 +1,11 @@
 #pragma once
 
+#include "render/geometry.h"
+
 // Guards for the fills of slices too narrow for the drawing's own outlines: a flood fill
 // is bounded only by lines of its border colour, so a seed outside the shape, or an
 // outline left open, lets it run over the picture.
 namespace pie {
-
-struct Box {
-    int x1, y1, x2, y2;
-};
 
 // Whether fillarea(x, y, border, fill) would paint only pixels inside box (a fill that
 // paints nothing stays inside). Reads the screen and changes nothing.
@@ -16,9 +14,9 @@ bool fillstaysin(int x, int y, int border, int fill, Box box);
 // fillarea(x, y, border, fill) when the fill stays inside box; nothing otherwise.
 void containedfill(int x, int y, int border, int fill, Box box);
 
-// Whether the pixel (x, y) lies inside the triangle with these corners (pixel
-// coordinates, counter-clockwise on screen or not), at least 1 pixel from each side: a
-// fill seeded there stays on the side of each line drawn between the corners.
-bool wellinside(int x, int y, int ax, int ay, int bx, int by, int cx, int cy);
+// Whether the pixel p lies inside the triangle with the corners a, b, c (counter-clockwise
+// on screen or not), at least 1 pixel from each side: a fill seeded there stays on the
+// side of each line drawn between the corners.
+bool wellinside(Point p, Point a, Point b, Point c);
 
 }  // namespace pie

@@ -18,8 +18,11 @@ struct Slice {
     double XA, YA, XB, YB;
 };
 
-Slice slicegeometry(double ugol, double percent, int xc, int yc, int rx, int ry, int h) {
-    Slice p{ugol, percent, xc, yc, rx, ry, h, 0, 0, 0, 0, 0, 0, 0, 0};
+// Slice k of the chart with its top face centred on (xc, yc).
+Slice slicegeometry(const Chart& c, int k, int xc, int yc) {
+    const double ugol = c.start[k], percent = c.share[k];
+    const int rx = c.rx, ry = c.ry;
+    Slice p{ugol, percent, xc, yc, rx, ry, c.h, 0, 0, 0, 0, 0, 0, 0, 0};
     p.S = 2 * ugol;
     p.E = 2 * (ugol + percent);
     p.a = p.S * pie::pi;
@@ -33,28 +36,28 @@ Slice slicegeometry(double ugol, double percent, int xc, int yc, int rx, int ry,
 
 // An arc of the slice; one under 5 degrees draws nothing, and the chord between its ends
 // closes the outline instead, so the fills stay in the slice.
-void closedarc(double n1, double n2, int rx, int ry, int xc, int yc, int c) {
-    myduga(n1, n2, rx, ry, xc, yc, c);
-    if (n1 < n2 && !pie::arcdraws(n1, n2))
-        pie::line(c, pie::toppointat(n1 * pie::pi, xc, yc, rx, ry),
-                  pie::toppointat(n2 * pie::pi, xc, yc, rx, ry));
+void closedarc(double from, double to, Ellipse e, int c) {
+    myduga(from, to, e, c);
+    if (from < to && !pie::arcdraws(from, to))
+        pie::line(c, pie::toppointat(from * pie::pi, e), pie::toppointat(to * pie::pi, e));
 }
 
 // The visible edges of the slice in colour c. Run once in the scratch colour to hold the
 // fills and once in black over it: both runs take the same branches and compute the same
 // ends, so the black run covers every scratch pixel.
-void partoutline(const Slice& p, int c) {
+void sliceoutline(const Slice& p, int c) {
     const double S = p.S, E = p.E, a = p.a, b = p.b;
     const int xc = p.xc, yc = p.yc, rx = p.rx, ry = p.ry, h = p.h;
     const double end = 2 * p.ugol + 2 * p.percent;
     // The top and rim points at the start and the end.
     const int ax = pie::trunc(p.XA), atop = pie::trunc(p.YA), arim = pie::trunc(p.YA + h);
     const int bx = pie::trunc(p.XB), btop = pie::trunc(p.YB), brim = pie::trunc(p.YB + h);
+    const Ellipse top{xc, yc, rx, ry}, rim{xc, yc + h, rx, ry};
 
     // Side wall: the slice reaches past the leftmost point.
     if (S <= 1 && E >= 1) drwline(1, c, xc - rx, yc, xc - rx, yc + h);
-    if (S <= 1 && E >= 1) closedarc(1.0, end, rx, ry, xc, yc + h, c);
-    if (S > 1 && E >= 1) closedarc(S, end, rx, ry, xc, yc + h, c);
+    if (S <= 1 && E >= 1) closedarc(1.0, end, rim, c);
+    if (S > 1 && E >= 1) closedarc(S, end, rim, c);
     // Start face: lower edge, whole or only right of the end's vertical edge, where the
     // line from the bottom centre through the start's rim point crosses x = XB.
     if (S >= 1.5) drwline(1, c, xc, yc + h, ax, arim);
@@ -76,7 +79,7 @@ void partoutline(const Slice& p, int c) {
     if (0.5 <= E && E <= 1.5) drwline(1, c, xc, yc + h, bx, brim);
     if (0.5 <= E && E <= 2.00000001) drwline(1, c, bx, brim, bx, btop);
     // Top face, and the axis edge unless the slice covers the front-most point.
-    closedarc(S, end, rx, ry, xc, yc, c);
+    closedarc(S, end, top, c);
     drwline(1, c, xc, yc, ax, atop);
     drwline(1, c, xc, yc, bx, btop);
     if (E < 1.5 || S > 1.5) drwline(1, c, xc, yc, xc, yc + h);
@@ -87,7 +90,7 @@ void partoutline(const Slice& p, int c) {
 // that (a slice under 5 degrees, a start or end face seen nearly edge-on) a seed can lie
 // outside the slice, and the outline of a slice whose start stands straight above its end
 // across the front is left open: a fill that would leave the slice's own box is not made.
-void partfills(const Slice& p, int color) {
+void slicefills(const Slice& p, int color) {
     constexpr int border = pie::scratchfill;
     const pie::Box box{p.xc - p.rx - 1, p.yc - p.ry - 1, p.xc + p.rx + 1, p.yc + p.ry + p.h + 1};
     auto fill = [&box](int x, int y, int border, int color) {
@@ -124,7 +127,7 @@ void partfills(const Slice& p, int color) {
         for (int r = 19; r >= 2; --r) {
             const int x = pie::trunc(rx * std::cos(m) * r / 20 + xc);
             const int y = pie::trunc(yc - ry * std::sin(m) * r / 20);
-            if (pie::wellinside(x, y, xc, yc, ax, ay, bx, by)) fill(x, y, border, color);
+            if (pie::wellinside({x, y}, {xc, yc}, {ax, ay}, {bx, by})) fill(x, y, border, color);
         }
     }
     fill((S < 0.75 || S > 1.5) ? pie::trunc(XA - 1) : pie::trunc(XA + 1), pie::trunc(YA + h / 2),
@@ -135,9 +138,9 @@ void partfills(const Slice& p, int color) {
 
 }  // namespace
 
-void part(double ugol, double percent, int xc, int yc, int rx, int ry, int h, int color) {
-    const Slice p = slicegeometry(ugol, percent, xc, yc, rx, ry, h);
-    partoutline(p, pie::scratchfill);
-    partfills(p, color);
-    partoutline(p, 0);
+void detachedslice(const Chart& chart, int k, int xc, int yc) {
+    const Slice p = slicegeometry(chart, k, xc, yc);
+    sliceoutline(p, pie::scratchfill);
+    slicefills(p, chart.color[k]);
+    sliceoutline(p, 0);
 }

@@ -1,4 +1,7 @@
 #pragma once
 
-// part: one slice as a solid piece standing on its own around the centre (xc, yc).
-void part(double ugol, double percent, int xc, int yc, int rx, int ry, int h, int color);
+#include "render/chart.h"
+
+// detachedslice: the chart's slice k as a solid piece standing on its own, its top face
+// centred on (xc, yc), in its colour with black outlines.
+void detachedslice(const Chart& chart, int k, int xc, int yc);

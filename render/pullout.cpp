@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "furniture/colour_table.h"
 #include "platform/kit/kit.h"
 #include "render/detached_slice.h"
 #include "render/geometry.h"
@@ -11,68 +10,47 @@
 
 namespace {
 
-// The pie's place on the screen and the slice being pulled out of it.
-struct Pullout {
-    const double* percent;
-    int xc, yc, rx, ry, h;
-    const int* color;
-    int k;
-    double ugol;
-    const RasterBlock* block;  // the pie without slice k, saved at (xc - rx - 1, yc - ry - 1)
-};
-
 // One animation frame with the slice i radii out along its middle angle: the inner area
 // cleared (the viewport keeps the frame band), the rest of the pie put back from the
 // block, the slice drawn over it. The centre is worked out afresh from i every time.
-void animationframe(const Pullout& p, double i) {
-    const double m = (p.percent[p.k] + 2.0 * p.ugol) * pie::pi;
-    const int cx = pie::trunc(std::cos(m) * (p.rx * i) + p.xc);
-    const int cy = pie::trunc(p.yc - std::sin(m) * (p.ry * i));
-    drwfillbox(1, p.color[backgroundslot], 0, 0, maxx, maxy);
-    blkput(1, p.xc - p.rx - 1, p.yc - p.ry - 1, p.block);
-    part(p.ugol, p.percent[p.k], cx, cy, p.rx, p.ry, p.h, p.color[p.k]);
+void animationframe(const Chart& c, const Pullout& p, double i) {
+    const double m = (c.share[p.k] + 2.0 * c.start[p.k]) * pie::pi;
+    const int cx = pie::trunc(std::cos(m) * (c.rx * i) + c.xc);
+    const int cy = pie::trunc(c.yc - std::sin(m) * (c.ry * i));
+    drwfillbox(1, c.color[backgroundslot], 0, 0, maxx, maxy);
+    blkput(1, c.xc - c.rx - 1, c.yc - c.ry - 1, p.rest);
+    detachedslice(c, p.k, cx, cy);
     showframe();
 }
 
 }  // namespace
 
-void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h, const int* color,
-                 int coloroflines, int n, int k, double ugol, const Label* percents, int x1,
-                 int y1) {
-    mousehide();
+bool slideout(const Chart& c, int k, Pullout* p) {
+    const int xc = c.xc, yc = c.yc, rx = c.rx, ry = c.ry, h = c.h;
     // The cleared area reaches rx - ry rows above the pie, with no margin: the pie is
     // redrawn into it without slice k.
-    drwfillbox(1, color[backgroundslot], xc - rx, yc - rx, xc + rx, yc + ry + h);
-    diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, coloroflines, k);
-    diagrammawithoutpart2(percent, xc, yc, rx, ry, h, color, coloroflines, n, k);
+    drwfillbox(1, c.color[backgroundslot], xc - rx, yc - rx, xc + rx, yc + ry + h);
+    diagrammawithoutpart1(c, k);
+    diagrammawithoutpart2(c, k);
 
-    // The pie's bounding box with a margin of one pixel on every side.
-    const int bx1 = xc - rx - 1, by1 = yc - ry - 1, bx2 = xc + rx + 1, by2 = yc + ry + h + 1;
     const std::size_t bytes =
         sizeof(RasterBlock) + static_cast<std::size_t>(2 * rx + 3) * (2 * ry + h + 3);
-    auto* blkdata1 = static_cast<RasterBlock*>(blockalloc(bytes));
-    if (blkdata1 == nullptr) return;  // no animation; the pointer stays hidden
-    blkget(bx1, by1, bx2, by2, blkdata1);
-
-    const Pullout p{percent, xc, yc, rx, ry, h, color, k, ugol, blkdata1};
+    p->k = k;
+    p->rest = static_cast<RasterBlock*>(blockalloc(bytes));
+    if (p->rest == nullptr) return false;
+    blkget(xc - rx - 1, yc - ry - 1, xc + rx + 1, yc + ry + h + 1, p->rest);
     // Distances are multiples of one half, exact in a double: six frames each way.
-    for (double i = 0.0; i < 2.6; i = 0.5 + i) animationframe(p, i);
-    beep();
-    writingofprocents(color, percents, x1, y1, n);
-    mouseshow();
+    for (double i = 0.0; i < 2.6; i = 0.5 + i) animationframe(c, *p, i);
+    return true;
+}
 
-    // The first poll with any button down ends the hold, even the button of the press
-    // that started the pull-out, wherever the pointer is.
-    int x = 0, y = 0, nn = 0;  // nn: the button bits, 0 while none is down
-    do {
-        mousestatus(&x, &y, &nn);
-    } while (nn == 0);
-    mousehide();
+void slideback(const Chart& c, const Pullout& p) {
+    for (double i = 2.5; i >= -0.05; i = i - 0.5) animationframe(c, p, i);
+    drwfillbox(1, c.color[backgroundslot], c.xc - c.rx - 1, c.yc - c.ry - 1, c.xc + c.rx + 1,
+               c.yc + c.ry + c.h + 1);
+}
 
-    for (double i = 2.5; i >= -0.05; i = i - 0.5) animationframe(p, i);
-    drwfillbox(1, color[backgroundslot], bx1, by1, bx2, by2);
-    beep();
-    diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, coloroflines, n);
-    blockfree(blkdata1);
-    mouseshow();
+void endpullout(Pullout* p) {
+    blockfree(p->rest);
+    p->rest = nullptr;
 }

@@ -1,9 +1,28 @@
+// The pull-out's drawing, in the phases the app's movingleft2 calls around its hold: the
+// slice slides out, the app waits for a button, the slice slides back. Nothing here reads
+// input or draws the legend.
 #pragma once
 
-#include "furniture/legend.h"
+#include "platform/kit/kit.h"
+#include "render/chart.h"
 
-// movingleft2: the pull-out of slice k, which starts at turn position ugol (ugol = angle):
-// it slides out in six frames, waits for a button, slides back and the pie is redrawn.
-void movingleft2(const double* percent, int xc, int yc, int rx, int ry, int h, const int* color,
-                 int coloroflines, int n, int k, double ugol, const Label* percents, int x1,
-                 int y1);
+// A pull-out under way: slice k, and the block that holds the pie without it (the pie's
+// box with a margin of a pixel, saved at (xc - rx - 1, yc - ry - 1)), which every frame
+// puts back.
+struct Pullout {
+    int k = -1;
+    RasterBlock* rest = nullptr;
+};
+
+// The out-phase: clears the pie's area, draws the pie again without slice k, saves it in
+// a block and slides the slice out along its middle angle in six frames, the last with it
+// 2.5 radii out. False when the machine has no memory for the block: the pie without the
+// slice stays drawn and nothing more happens.
+bool slideout(const Chart& chart, int k, Pullout* pullout);
+
+// The back-phase: six frames back to where the slice started, then the pie's box cleared
+// for the whole pie to be drawn again.
+void slideback(const Chart& chart, const Pullout& pullout);
+
+// Gives the block back.
+void endpullout(Pullout* pullout);

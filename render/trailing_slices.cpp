@@ -10,13 +10,7 @@
 
 namespace {
 
-// The rim from U to the full turn; under 5 degrees the arc draws nothing, and the chord
-// between its ends closes the wall instead.
-void rimtoend(int c, double s, double U, int xc, int yc, int rx, int ry, int h) {
-    myduga(U, 2.0, rx, ry, xc, yc + h, c);
-    if (!pie::arcdraws(U, 2.0))
-        pie::line(c, pie::rimpoint(s, xc, yc, rx, ry, h), pie::rimpoint(1.0, xc, yc, rx, ry, h));
-}
+constexpr int scratch = pie::scratchfill;
 
 // The part of the cut face at s that shows when slices before the gap stand in front of
 // it. Those slices hide everything of the face behind their top faces and walls, so what
@@ -29,14 +23,30 @@ struct HiddenFace {
     int seedx = 0, seedy = 0;
 };
 
+// The piece of pie after the gap left by slice leftout: the gap runs from turn position g
+// to s, and U = 2 s says where it closes in half turns. next is the first slice after the
+// gap with a share: the cut face at s is its. top is the top point at s and foot where the
+// vertical down from it ends on the way to the centre row (see backface).
+struct Piece {
+    const Chart& c;
+    int leftout, next;
+    double g, s, U;
+    pie::Box box;  // the pie's box with a margin of a pixel: no fill of the piece leaves it
+    bool hidden;   // slices before the gap stand in front of the cut face at s
+    HiddenFace front;
+    pie::Point top, foot;
+    bool cutshort;  // the top faces of slices before the gap end the vertical early
+};
+
 // Slices standing in front of the cut face at s when the gap starts on the front-right
 // quarter (g = the gap's start, 2 g > 1.5): the face's outline runs along their ends.
-HiddenFace hiddenfront(double g, double s, int xc, int yc, int rx, int ry, int h) {
+HiddenFace hiddenfront(const Chart& c, double g, double s) {
+    const int xc = c.xc, yc = c.yc, h = c.h;
     HiddenFace f;
     f.centre = {xc, yc};
-    f.top = pie::toppoint(g, xc, yc, rx, ry);
-    f.rim = pie::rimpoint(s, xc, yc, rx, ry, h);
-    const pie::Point ts = pie::toppoint(s, xc, yc, rx, ry);
+    f.top = pie::toppoint(c, g);
+    f.rim = pie::rimpoint(c, s);
+    const pie::Point ts = pie::toppoint(c, s);
     auto lowerat = [&](int x) {
         if (f.rim.x == xc) return yc + h;
         return pie::trunc((yc + h) +
@@ -54,174 +64,184 @@ HiddenFace hiddenfront(double g, double s, int xc, int yc, int rx, int ry, int h
     } else {
         f.seedx = (xc + ts.x + f.top.x) / 3;
         f.seedy = (yc + ts.y + f.top.y) / 3;
-        f.seeded = pie::wellinside(f.seedx, f.seedy, xc, yc, ts.x, ts.y, f.top.x, f.top.y);
+        f.seeded = pie::wellinside({f.seedx, f.seedy}, {xc, yc}, ts, f.top);
     }
     return f;
 }
 
-void hiddenfrontedges(int c, const HiddenFace& f) {
-    pie::line(c, f.centre, f.top);
-    pie::line(c, f.top, f.lower);
-    pie::line(c, f.lower, f.rim);
+void hiddenfrontedges(int color, const HiddenFace& f) {
+    pie::line(color, f.centre, f.top);
+    pie::line(color, f.top, f.lower);
+    pie::line(color, f.lower, f.rim);
 }
 
-// The piece begins where the slice left out ends, at turn position s; U = 2 s says where
-// the gap left by that slice closes. This scratch frame (silhouettes, rim, the edges at s)
-// holds the wall fills; the final frame differs at U = 1.5 exactly, where the face is
-// edge-on.
-void scratchframe(int c, double s, double U, int xc, int yc, int rx, int ry, int h,
-                  const HiddenFace* front) {
-    pie::rightsilhouette(c, xc, yc, rx, h);
-    if (U <= 1) {
-        // The piece holds the leftmost point and with it the whole front rim.
-        pie::leftsilhouette(c, xc, yc, rx, h);
-        myduga(1.0, 2.0, rx, ry, xc, yc + h, c);
-    } else {
-        rimtoend(c, s, U, xc, yc, rx, ry, h);
-        if (U < 1.5) pie::verticaledge(c, s, xc, yc, rx, ry, h);
-        if (U >= 1.5 && front != nullptr) {
-            hiddenfrontedges(c, *front);
-        } else if (U >= 1.5) {
-            pie::axisedge(c, xc, yc, h);
-            pie::loweredge(c, s, xc, yc, rx, ry, h);
-        }
-    }
-}
-
-// The cut face at s seen whole (its start lies in the front-right quarter): its three
-// edges, a fill inside them, and the edges again in c.
-void startface(int c, double s, int xc, int yc, int rx, int ry, int h, int fill) {
-    pie::verticaledge(pie::scratchfill, s, xc, yc, rx, ry, h);
-    pie::loweredge(pie::scratchfill, s, xc, yc, rx, ry, h);
-    pie::axisedge(pie::scratchfill, xc, yc, h);
-    fillarea(xc + 1, yc + h / 2, pie::scratchfill, fill);
-    pie::verticaledge(c, s, xc, yc, rx, ry, h);
-    pie::loweredge(c, s, xc, yc, rx, ry, h);
-    pie::axisedge(c, xc, yc, h);
-}
-
-}  // namespace
-
-void diagrammawithoutpart2(const double* percent, int xc, int yc, int rx, int ry, int h,
-                           const int* color, int coloroflines, int n, int leftout) {
-    constexpr int scratch = pie::scratchfill;
-    if (leftout >= n - 1) return;  // the slice left out is the last: nothing follows it
-    // Slices with share 0 have no width and draw nothing; the cut face at the start of the
-    // piece belongs to the first slice after the gap that has a share.
-    int next = leftout + 1;
-    while (next < n && !(percent[next] > 0)) ++next;
-    if (next == n) return;
-
-    double ugol = 0.0;
-    for (int i = 0; i < leftout; ++i) ugol = percent[i] + ugol;
-    const double g = ugol;  // where the gap starts
-    ugol = percent[leftout] + ugol;
-    const double s = ugol;
-    const double U = 2 * s;
-    const pie::Box box{xc - rx - 1, yc - ry - 1, xc + rx + 1, yc + ry + h + 1};
-
+Piece pieceafter(const Chart& c, int leftout, int next) {
+    const double g = c.start[leftout], s = c.start[leftout + 1], U = 2 * s;
     // With slices before the gap on the front-right quarter, they stand in front of the
     // cut face at s; the whole face would be painted over their top faces and walls.
-    HiddenFace frontface;
     const bool hidden = U >= 1.5 && 2 * g > 1.5;
-    if (hidden) frontface = hiddenfront(g, s, xc, yc, rx, ry, h);
-    const HiddenFace* front = hidden ? &frontface : nullptr;
-
-    scratchframe(scratch, s, U, xc, yc, rx, ry, h, front);
-
-    // Top faces, and the vertical edges where a slice starts on the front wall.
-    ugol = s;
-    for (int i = leftout + 1; i <= n - 1; ++i) {
-        const double S = 2 * ugol;
-        const double E = 2 * (percent[i] + ugol);
-        if (!(percent[i] > 0)) continue;
-        myfillsector(S, E, rx, ry, xc, yc, color[i], scratch);
-        if (S > 1) pie::verticaledge(scratch, ugol, xc, yc, rx, ry, h);
-        ugol = percent[i] + ugol;
-    }
-
-    // Wall pieces, each seeded just right of its own left end. A slice that starts within
-    // a pixel of the full turn has no column of wall left of the right silhouette: its seed
-    // would lie outside the pie and the fill would run over the whole view.
-    ugol = s;
-    for (int i = leftout + 1; i <= n - 1; ++i) {
-        const double S = 2 * ugol;
-        const double E = 2 * (percent[i] + ugol);
-        if (!(percent[i] > 0)) continue;
-        const int seedx = pie::trunc(xc + rx * std::cos(S * pie::pi) + 1);
-        if (S > 1 && seedx < xc + rx) {
-            fillarea(seedx, pie::trunc(yc - ry * std::sin(S * pie::pi) + h / 2), scratch, color[i]);
-        }
-        if (S <= 1 && E > 1) fillarea(xc - rx + 1, yc + h / 2, scratch, color[i]);
-        ugol = percent[i] + ugol;
-    }
-
-    // The cut face at s, when it turns to the viewer.
-    if (U >= 1.5 && hidden) {
-        if (frontface.seeded)
-            pie::containedfill(frontface.seedx, frontface.seedy, scratch, color[next], box);
-    } else if (U >= 1.5) {
-        fillarea(xc + 1, yc + h / 2, scratch, color[next]);
-    }
-    const pie::Point top = pie::toppoint(s, xc, yc, rx, ry);
+    Piece p{c,
+            leftout,
+            next,
+            g,
+            s,
+            U,
+            {c.xc - c.rx - 1, c.yc - c.ry - 1, c.xc + c.rx + 1, c.yc + c.ry + c.h + 1},
+            hidden,
+            {},
+            {},
+            {},
+            false};
+    if (hidden) p.front = hiddenfront(c, g, s);
+    p.top = pie::toppoint(c, s);
     // Only the face's part above the centre shows, through the gap: the triangle between
     // the top radius at s, the vertical from its top point, and the horizontal radius at
     // the full turn. The top faces of slices before the gap lie over that triangle's
     // lower part: the vertical then ends on the radius at the gap's start, which closes
     // the triangle instead.
-    pie::Point foot{top.x, yc};
-    const bool cutshort = U < 0.5 && g > 0;
-    if (cutshort) {
-        const pie::Point tg = pie::toppoint(g, xc, yc, rx, ry);
-        if (tg.x != xc)
-            foot.y = pie::trunc(yc + (top.x - xc) * static_cast<double>(tg.y - yc) / (tg.x - xc));
+    p.foot = {p.top.x, c.yc};
+    p.cutshort = U < 0.5 && g > 0;
+    if (p.cutshort) {
+        const pie::Point tg = pie::toppoint(c, g);
+        if (tg.x != c.xc)
+            p.foot.y = pie::trunc(c.yc + (p.top.x - c.xc) * static_cast<double>(tg.y - c.yc) /
+                                             (tg.x - c.xc));
     }
-    if (U < 0.5 && !cutshort) {
+    return p;
+}
+
+// The rim from U to the full turn; under 5 degrees the arc draws nothing, and the chord
+// between its ends closes the wall instead.
+void rimtoend(const Piece& p, int color) {
+    myduga(p.U, 2.0, p.c.rim(), color);
+    if (!pie::arcdraws(p.U, 2.0))
+        pie::line(color, pie::rimpoint(p.c, p.s), pie::rimpoint(p.c, 1.0));
+}
+
+// The piece's frame (silhouettes, rim, the edges at s): in the scratch colour it holds the
+// wall fills, in the line colour it is the final outline. At U = 1.5 exactly the face is
+// edge-on, but its scratch edges are drawn all the same and the final ones cover them.
+void frame(const Piece& p, int color) {
+    const Chart& c = p.c;
+    pie::rightsilhouette(c, color);
+    if (p.U <= 1) {
+        // The piece holds the leftmost point and with it the whole front rim.
+        pie::leftsilhouette(c, color);
+        myduga(1.0, 2.0, c.rim(), color);
+        return;
+    }
+    rimtoend(p, color);
+    if (p.U < 1.5) pie::verticaledge(c, color, p.s);
+    if (p.U >= 1.5 && p.hidden) {
+        hiddenfrontedges(color, p.front);
+    } else if (p.U >= 1.5) {
+        pie::axisedge(c, color);
+        pie::loweredge(c, color, p.s);
+    }
+}
+
+// The top faces of the slices after the gap: first outlined in the scratch colour with the
+// vertical edges where a slice starts on the front wall, at last in the line colour with
+// the edges at the slices' ends (each the edge at the next one's start).
+void topfaces(const Piece& p, bool last) {
+    const Chart& c = p.c;
+    for (int i = p.leftout + 1; i < c.n; ++i) {
+        if (!(c.share[i] > 0)) continue;
+        const double S = 2 * c.start[i], E = 2 * c.start[i + 1];
+        myfillsector(S, E, c.top(), c.color[i], last ? c.coloroflines : scratch);
+        if (!last && S > 1) pie::verticaledge(c, scratch, c.start[i]);
+        if (last && E > 1) pie::verticaledge(c, c.coloroflines, c.start[i + 1]);
+    }
+}
+
+// Wall pieces, each seeded just right of its own left end. A slice that starts within a
+// pixel of the full turn has no column of wall left of the right silhouette: its seed
+// would lie outside the pie and the fill would run over the whole view.
+void wallpieces(const Piece& p) {
+    const Chart& c = p.c;
+    for (int i = p.leftout + 1; i < c.n; ++i) {
+        if (!(c.share[i] > 0)) continue;
+        const double S = 2 * c.start[i], E = 2 * c.start[i + 1];
+        const int seedx = pie::trunc(c.xc + c.rx * std::cos(S * pie::pi) + 1);
+        if (S > 1 && seedx < c.xc + c.rx) {
+            fillarea(seedx, pie::trunc(c.yc - c.ry * std::sin(S * pie::pi) + c.h / 2), scratch,
+                     c.color[i]);
+        }
+        if (S <= 1 && E > 1) fillarea(c.xc - c.rx + 1, c.yc + c.h / 2, scratch, c.color[i]);
+    }
+}
+
+// The cut face at s, when it turns to the viewer, filled inside the frame's edges.
+void fillcutface(const Piece& p) {
+    const Chart& c = p.c;
+    if (!(p.U >= 1.5)) return;
+    if (!p.hidden) {
+        fillarea(c.xc + 1, c.yc + c.h / 2, scratch, c.color[p.next]);
+    } else if (p.front.seeded) {
+        pie::containedfill(p.front.seedx, p.front.seedy, scratch, c.color[p.next], p.box);
+    }
+}
+
+// The cut face at s seen through a gap closing on the back-right quarter (U < 0.5): the
+// triangle above the centre row, or the one the slices before the gap leave of it.
+void backface(const Piece& p) {
+    const Chart& c = p.c;
+    const pie::Point top = p.top, foot = p.foot;
+    if (p.U < 0.5 && !p.cutshort) {
         drwline(1, scratch, top.x, top.y, foot.x, foot.y);
-        fillarea(pie::trunc(xc + rx * std::cos(U * pie::pi) - 1),
-                 pie::trunc(yc - ry * std::sin(U * pie::pi) / 2), scratch, color[next]);
-    } else if (cutshort) {
+        fillarea(pie::trunc(c.xc + c.rx * std::cos(p.U * pie::pi) - 1),
+                 pie::trunc(c.yc - c.ry * std::sin(p.U * pie::pi) / 2), scratch, c.color[p.next]);
+    } else if (p.cutshort) {
         drwline(1, scratch, top.x, top.y, foot.x, foot.y);
-        drwline(1, scratch, xc, yc, foot.x, foot.y);
-        const int x = (xc + top.x + foot.x) / 3, y = (yc + top.y + foot.y) / 3;
-        if (pie::wellinside(x, y, xc, yc, top.x, top.y, foot.x, foot.y))
-            pie::containedfill(x, y, scratch, color[next], box);
-        drwline(1, coloroflines, xc, yc, foot.x, foot.y);
+        drwline(1, scratch, c.xc, c.yc, foot.x, foot.y);
+        const int x = (c.xc + top.x + foot.x) / 3, y = (c.yc + top.y + foot.y) / 3;
+        if (pie::wellinside({x, y}, {c.xc, c.yc}, top, foot))
+            pie::containedfill(x, y, scratch, c.color[p.next], p.box);
+        drwline(1, c.coloroflines, c.xc, c.yc, foot.x, foot.y);
     }
-    if (U > 1.5 && hidden) {
-        pie::verticaledge(coloroflines, s, xc, yc, rx, ry, h);
-        hiddenfrontedges(coloroflines, frontface);
-    } else if (U > 1.5) {
-        startface(coloroflines, s, xc, yc, rx, ry, h, color[next]);
+}
+
+// The cut face at s seen whole (U > 1.5, nothing in front of it): its three edges, a fill
+// inside them, and the edges again in the line colour; with slices in front, the edges of
+// the part they leave.
+void frontface(const Piece& p) {
+    const Chart& c = p.c;
+    if (p.hidden) {
+        pie::verticaledge(c, c.coloroflines, p.s);
+        hiddenfrontedges(c.coloroflines, p.front);
+        return;
     }
+    pie::verticaledge(c, scratch, p.s);
+    pie::loweredge(c, scratch, p.s);
+    pie::axisedge(c, scratch);
+    fillarea(c.xc + 1, c.yc + c.h / 2, scratch, c.color[p.next]);
+    pie::verticaledge(c, c.coloroflines, p.s);
+    pie::loweredge(c, c.coloroflines, p.s);
+    pie::axisedge(c, c.coloroflines);
+}
+
+}  // namespace
+
+void diagrammawithoutpart2(const Chart& c, int leftout) {
+    if (leftout >= c.n - 1) return;  // the slice left out is the last: nothing follows it
+    // Slices with share 0 have no width and draw nothing; the cut face at the start of the
+    // piece belongs to the first slice after the gap that has a share.
+    int next = leftout + 1;
+    while (next < c.n && !(c.share[next] > 0)) ++next;
+    if (next == c.n) return;
+    const Piece p = pieceafter(c, leftout, next);
+
+    // First pass: every outline in the scratch colour, and the fills inside them.
+    frame(p, scratch);
+    topfaces(p, false);
+    wallpieces(p);
+    fillcutface(p);
+    backface(p);
+    if (p.U > 1.5) frontface(p);
 
     // Second pass: top faces again with their final outline, the edges at the slices'
-    // ends (each the edge at the next one's start) and the frame.
-    ugol = s;
-    for (int i = leftout + 1; i <= n - 1; ++i) {
-        const double S = 2 * ugol;
-        const double E = 2 * (percent[i] + ugol);
-        if (!(percent[i] > 0)) continue;
-        myfillsector(S, E, rx, ry, xc, yc, color[i], coloroflines);
-        if (E > 1) pie::verticaledge(coloroflines, percent[i] + ugol, xc, yc, rx, ry, h);
-        ugol = percent[i] + ugol;
-    }
-
-    pie::rightsilhouette(coloroflines, xc, yc, rx, h);
-    if (U <= 1) {
-        if (U < 0.5) drwline(1, coloroflines, top.x, top.y, foot.x, foot.y);
-        pie::leftsilhouette(coloroflines, xc, yc, rx, h);
-        myduga(1.0, 2.0, rx, ry, xc, yc + h, coloroflines);
-    } else {
-        rimtoend(coloroflines, s, U, xc, yc, rx, ry, h);
-        if (U < 1.5) pie::verticaledge(coloroflines, s, xc, yc, rx, ry, h);
-        // At U = 1.5 exactly the face is edge-on, but its scratch edges were drawn all
-        // the same and are covered here.
-        if (U >= 1.5 && hidden) {
-            hiddenfrontedges(coloroflines, frontface);
-        } else if (U >= 1.5) {
-            pie::axisedge(coloroflines, xc, yc, h);
-            pie::loweredge(coloroflines, s, xc, yc, rx, ry, h);
-        }
-    }
+    // ends and the frame, which cover every scratch line.
+    topfaces(p, true);
+    if (p.U < 0.5) drwline(1, c.coloroflines, p.top.x, p.top.y, p.foot.x, p.foot.y);
+    frame(p, c.coloroflines);
 }

@@ -18,17 +18,18 @@ web=${WEB_BUILD_DIR:-$root/build-web}
 run_packages=(
   g++ cmake ninja-build pkg-config
   libpng-dev zlib1g-dev libsdl2-dev libgif-dev libcli11-dev libcsv-dev nlohmann-json3-dev
-  console-setup-linux scdoc
+  console-setup-linux unifont libutf8proc-dev scdoc
 )
 # What the tests, benchmarks and CI's checks need besides: GoogleTest and Google
 # Benchmark (with Cairo for its peer), a virtual X server with xdotool, xwd and ImageMagick
 # for the desktop tests and a small window manager for fullscreen, man for the installed
-# pages, valgrind, clang for the sanitizers and fuzzers, clang-format, and cpack's tools.
+# pages, valgrind, clang for the sanitizers and fuzzers, clang-format, and cpack's tools
+# with lintian for the package's check.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
   xvfb xdotool x11-apps imagemagick evilwm man-db
   valgrind clang libclang-rt-14-dev clang-format
-  dpkg-dev file
+  dpkg-dev file lintian
 )
 # The page: Emscripten (with binaryen), the Fast C++ CSV Parser (the page's CSV reader, as
 # there is no libcsv for WebAssembly) and Node, which serves it. Node may come from
@@ -73,12 +74,13 @@ configure_and_build() {
 build_web() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
-  cmake --build "$build" --target font cp866_table encoding_tables
+  cmake --build "$build" --target font glyphs cp866_table encoding_tables
   # Debian's emscripten finds its Node modules (acorn) only through NODE_PATH.
   [ -d /usr/share/nodejs ] && export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
   emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DPIECHART_WERROR="$werror" -DPIECHART_FONT_RECORD="$build/bin/8x16.rk" \
-    -DPIECHART_CP866_TABLE="$build/app/generated/cp866_table.inc"
+    -DPIECHART_CP866_TABLE="$build/app/generated/cp866_table.inc" \
+    -DPIECHART_GLYPH_BLOCKS="$build/glyph-blocks"
   cmake --build "$web"
 }
 

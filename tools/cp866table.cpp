@@ -2,15 +2,16 @@
 // the user's text with (app/cp866_table.cpp), as the C library's iconv gives it: one
 // "{code point, byte}," line for every code point iconv turns into a single byte, and a
 // byte of -1 for those it leaves out (the tag characters), in order of code point. The native
-// programs convert through iconv itself, so the table is how both say the same. The file is written
-// under a temporary name and renamed into place.
+// programs convert through iconv itself, so the table is how both say the same. The file is made
+// as every output is (platform/files/output_file.h), whole or not at all.
 #include <iconv.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "platform/files/output_file.h"
 
 namespace {
 
@@ -48,27 +49,6 @@ std::string maketable(std::string* reason) {
     return table;
 }
 
-bool writefile(const std::string& path, const std::string& text, std::string* reason) {
-    const std::string temporary = path + ".part." + std::to_string(::getpid());
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) {
-        *reason = "cannot create " + temporary + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !written) {
-        *reason = "cannot write " + temporary;
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        *reason = "cannot rename " + temporary + " to " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,8 +58,12 @@ int main(int argc, char** argv) {
     }
     std::string reason;
     const std::string table = maketable(&reason);
-    if (table.empty() || !writefile(argv[1], table, &reason)) {
+    if (table.empty()) {
         std::fprintf(stderr, "cp866table: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!writefile(argv[1], table, &reason)) {
+        std::fprintf(stderr, "cp866table: cannot write %s: %s\n", argv[1], reason.c_str());
         return 1;
     }
     return 0;

@@ -4,15 +4,16 @@
 // code point of each byte from 0x80 up, 0xFFFF for a byte iconv refuses. The native
 // programs convert through iconv itself, so the tables are how both say the same; the
 // page is spared a C library's iconv with every East Asian encoding in it. The file is
-// written under a temporary name and renamed into place.
+// made whole or not at all (platform/files).
 #include <iconv.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/files/output_file.h"
 
 namespace {
 
@@ -130,27 +131,6 @@ bool maketable(const Encoding& e, std::string* table, std::string* reason) {
     return true;
 }
 
-bool writefile(const std::string& path, const std::string& text, std::string* reason) {
-    const std::string temporary = path + ".part." + std::to_string(::getpid());
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) {
-        *reason = "cannot create " + temporary + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !written) {
-        *reason = "cannot write " + temporary;
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        *reason = "cannot rename " + temporary + " to " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,7 +150,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!writefile(argv[1], table, &reason)) {
-        std::fprintf(stderr, "encodingtables: %s\n", reason.c_str());
+        std::fprintf(stderr, "encodingtables: cannot write %s: %s\n", argv[1], reason.c_str());
         return 1;
     }
     return 0;

@@ -2,22 +2,33 @@
 // picture and scales it to ICONSIZE x ICONSIZE by nearest neighbour, as an indexed PNG.
 // The build's pictures use it for the desktop icon, the pie cut from the first picture.
 // Its output depends on the input's pixels alone (no date, no tool name), so remaking the
-// icon from an unchanged picture gives the same bytes.
+// icon from an unchanged picture gives the same bytes; it is made as every output is
+// (platform/files/output_file.h), whole or not at all.
 #include <png.h>
-#include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/files/indexed_png.h"
+#include "programs/common/command_line.h"
+
 namespace {
 
-bool number(const char* text, int* value) {
-    const std::string s = text;
-    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), *value);
-    return error == std::errc() && end == s.data() + s.size() && *value >= 0;
+constexpr char usage[] = "pngcrop IN.png X Y SIZE ICONSIZE OUT.png";
+
+// The number argument what from least to most, in decimal digits alone (no sign, no
+// space, no "0x"); false after saying so in one line.
+bool number(const char* what, const char* text, int least, int most, int* value) {
+    if (const std::optional<int> read = readdecimal(text, least, most)) {
+        *value = *read;
+        return true;
+    }
+    std::fprintf(stderr, "pngcrop: %s: \"%s\" is not a decimal number from %d to %d (usage: %s)\n",
+                 what, text, least, most, usage);
+    return false;
 }
 
 int fail(const std::string& why) {
@@ -28,12 +39,18 @@ int fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int x = 0, y = 0, size = 0, iconsize = 0;
-    if (argc != 7 || !number(argv[2], &x) || !number(argv[3], &y) || !number(argv[4], &size) ||
-        !number(argv[5], &iconsize) || size == 0 || iconsize == 0 || iconsize > 1024) {
-        std::fprintf(stderr, "usage: pngcrop IN.png X Y SIZE ICONSIZE OUT.png\n");
+    if (argc != 7) {
+        std::fprintf(stderr, "pngcrop: takes 6 arguments (usage: %s)\n", usage);
         return 2;
     }
+    // Within the largest picture libpng reads by default (a million pixels a side), so
+    // that a corner and a size add up without overflow.
+    constexpr int side = 1000000;
+    int x = 0, y = 0, size = 0, iconsize = 0;
+    if (!number("X", argv[2], 0, side - 1, &x) || !number("Y", argv[3], 0, side - 1, &y) ||
+        !number("SIZE", argv[4], 1, side, &size) ||
+        !number("ICONSIZE", argv[5], 1, 1024, &iconsize))
+        return 2;
     png_image in{};
     in.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_file(&in, argv[1]) == 0)
@@ -49,7 +66,7 @@ int main(int argc, char** argv) {
     // Each output pixel takes the source pixel under its centre; colours are numbered in
     // the order they first appear, which the pixels alone decide.
     std::vector<png_byte> indices(static_cast<std::size_t>(iconsize) * iconsize);
-    std::vector<png_byte> colours;
+    std::vector<PngColour> colours;
     std::map<unsigned, png_byte> numbered;
     for (int row = 0; row < iconsize; ++row)
         for (int col = 0; col < iconsize; ++col) {
@@ -61,22 +78,14 @@ int main(int argc, char** argv) {
             if (found == numbered.end()) {
                 if (numbered.size() == 256) return fail("more than 256 colours");
                 found = numbered.emplace(key, static_cast<png_byte>(numbered.size())).first;
-                colours.insert(colours.end(), p, p + 3);
+                colours.push_back({p[0], p[1], p[2]});
             }
             indices[static_cast<std::size_t>(row) * iconsize + col] = found->second;
         }
 
-    png_image out{};
-    out.version = PNG_IMAGE_VERSION;
-    out.width = out.height = static_cast<png_uint_32>(iconsize);
-    out.format = PNG_FORMAT_RGB | PNG_FORMAT_FLAG_COLORMAP;
-    out.colormap_entries = static_cast<png_uint_32>(numbered.size());
-    const std::string temporary = std::string(argv[6]) + ".part." + std::to_string(::getpid());
-    if (png_image_write_to_file(&out, temporary.c_str(), 0, indices.data(), 0, colours.data()) ==
-            0 ||
-        std::rename(temporary.c_str(), argv[6]) != 0) {
-        ::unlink(temporary.c_str());
-        return fail(std::string("cannot write ") + argv[6]);
-    }
+    const IndexedPicture icon{indices.data(), iconsize, iconsize, colours};
+    std::string reason;
+    if (!writeindexedpng(argv[6], icon, PngStyle::standard, &reason))
+        return fail(std::string("cannot write ") + argv[6] + ": " + reason);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -68,6 +69,10 @@ void choose(Choice& choice, char32_t u, std::size_t glyph) {
     if (auto c = unicodetocp866(u); c && !choice[*c]) choice[*c] = glyph;
 }
 
+// What a Unicode table's reader tells of each character it names: the glyph it names it
+// for, in the table's order.
+using Named = std::function<void(char32_t u, std::size_t glyph)>;
+
 bool readpsf1header(Bytes b, Layout& layout, std::string& reason) {
     if (b.size() < psf1headerbytes) {
         reason = "PSF1 header is truncated";
@@ -95,7 +100,7 @@ bool readpsf1header(Bytes b, Layout& layout, std::string& reason) {
 }
 
 // Per glyph: uint16 LE characters, 0xFFFE before the sequences, 0xFFFF at the end.
-bool readpsf1table(Bytes b, const Layout& layout, Choice& choice, std::string& reason) {
+bool readpsf1table(Bytes b, const Layout& layout, const Named& named, std::string& reason) {
     std::size_t at = layout.table;
     for (std::size_t glyph = 0; glyph < layout.glyphs; ++glyph) {
         bool sequences = false;
@@ -110,7 +115,7 @@ bool readpsf1table(Bytes b, const Layout& layout, Choice& choice, std::string& r
             if (u == 0xFFFE) {
                 sequences = true;
             } else if (!sequences) {
-                choose(choice, u, glyph);
+                named(u, glyph);
             }
         }
     }
@@ -203,7 +208,7 @@ bool decodeutf8(Bytes b, std::size_t& at, char32_t& u) {
 
 // Per glyph: UTF-8 characters, 0xFE before the sequences, 0xFF at the end. Neither byte
 // occurs in UTF-8, so the sequences can be skipped without decoding them.
-bool readpsf2table(Bytes b, const Layout& layout, Choice& choice, std::string& reason) {
+bool readpsf2table(Bytes b, const Layout& layout, const Named& named, std::string& reason) {
     std::size_t at = layout.table;
     for (std::size_t glyph = 0; glyph < layout.glyphs; ++glyph) {
         bool sequences = false;
@@ -226,10 +231,22 @@ bool readpsf2table(Bytes b, const Layout& layout, Choice& choice, std::string& r
                 reason = "Unicode table has bad UTF-8 at byte " + std::to_string(at);
                 return false;
             }
-            choose(choice, u, glyph);
+            named(u, glyph);
         }
     }
     return true;
+}
+
+// The font's layout from its header, with its kind.
+bool readheader(Bytes bytes, Layout& layout, bool& psf1, std::string& reason) {
+    psf1 = bytes.size() >= 2 && bytes[0] == 0x36 && bytes[1] == 0x04;
+    const bool psf2 = bytes.size() >= 4 && bytes[0] == 0x72 && bytes[1] == 0xB5 &&
+                      bytes[2] == 0x4A && bytes[3] == 0x86;
+    if (!psf1 && !psf2) {
+        reason = "not a PSF font (no PSF1 or PSF2 magic number)";
+        return false;
+    }
+    return (psf1 ? readpsf1header : readpsf2header)(bytes, layout, reason);
 }
 
 }  // namespace
@@ -240,19 +257,14 @@ char32_t cp866tounicode(std::uint8_t c) {
 
 PsfConversion convertpsf(Bytes bytes) {
     PsfConversion result;
-    const bool psf1 = bytes.size() >= 2 && bytes[0] == 0x36 && bytes[1] == 0x04;
-    const bool psf2 = bytes.size() >= 4 && bytes[0] == 0x72 && bytes[1] == 0xB5 &&
-                      bytes[2] == 0x4A && bytes[3] == 0x86;
-    if (!psf1 && !psf2) {
-        result.reason = "not a PSF font (no PSF1 or PSF2 magic number)";
-        return result;
-    }
     Layout layout;
-    if (!(psf1 ? readpsf1header : readpsf2header)(bytes, layout, result.reason)) return result;
+    bool psf1 = false;
+    if (!readheader(bytes, layout, psf1, result.reason)) return result;
 
     Choice choice;
     if (layout.hastable) {
-        if (!(psf1 ? readpsf1table : readpsf2table)(bytes, layout, choice, result.reason)) {
+        const Named named = [&choice](char32_t u, std::size_t glyph) { choose(choice, u, glyph); };
+        if (!(psf1 ? readpsf1table : readpsf2table)(bytes, layout, named, result.reason)) {
             return result;
         }
     } else {
@@ -265,6 +277,25 @@ PsfConversion convertpsf(Bytes bytes) {
         if (!choice[c]) continue;  // no glyph for it: the cell stays blank
         std::memcpy(&result.font.data[c * glyphbytes],
                     &bytes[layout.glyphdata + *choice[c] * glyphbytes], glyphbytes);
+    }
+    result.ok = true;
+    return result;
+}
+
+PsfUnicode psfunicode(Bytes bytes) {
+    PsfUnicode result;
+    Layout layout;
+    bool psf1 = false;
+    if (!readheader(bytes, layout, psf1, result.reason)) return result;
+    if (layout.hastable) {
+        const Named named = [&](char32_t u, std::size_t glyph) {
+            const auto [at, first] = result.glyphs.try_emplace(u);
+            if (first)
+                std::memcpy(at->second.data(), &bytes[layout.glyphdata + glyph * glyphbytes],
+                            glyphbytes);
+        };
+        if (!(psf1 ? readpsf1table : readpsf2table)(bytes, layout, named, result.reason))
+            return result;
     }
     result.ok = true;
     return result;

@@ -1,15 +1,15 @@
 // The runner's animated GIF: every picture the program shows, each held as long as the
 // run held it. Pictures are written one behind (a picture's delay is known only when the
 // next one comes), so a long run needs no more memory than two screens. The file is made
-// as a shot is (output_file.h), opened before the run so that a GIF that cannot be made
-// is known before anything else is.
+// as a shot is (platform/files/output_file.h), opened before the run so that a GIF that
+// cannot be made is known before anything else is.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/headless/output_file.h"
+#include "platform/files/output_file.h"
 
 struct GifFileType;
 

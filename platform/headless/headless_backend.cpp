@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/headless/png_writer.h"
+#include "platform/files/indexed_png.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 
@@ -17,6 +17,14 @@ constexpr long pollms = 10;       // a poll with nothing new: one GIF tick
 
 bool marksgif(const ScriptCommand& command) {
     return command.kind == ScriptCommand::Kind::gif;
+}
+
+// The screen, pointer included, with the kit's palette: a shot or a frame. Made fast, as
+// a run may write thousands of them.
+bool writescreen(const std::string& path, std::string* reason) {
+    const auto colours = pngcolours(kit::palette());
+    return writeindexedpng(path, {kit::screen(), kit::screenwidth, kit::screenheight, colours},
+                           PngStyle::fast, reason);
 }
 
 }  // namespace
@@ -112,8 +120,7 @@ void HeadlessBackend::run(const ScriptCommand& command) {
             break;
         case Kind::shot: {
             std::string reason;
-            if (!writeindexedpng(command.file, kit::screen(), kit::screenwidth, kit::screenheight,
-                                 &reason)) {
+            if (!writescreen(command.file, &reason)) {
                 fail(statuswritefailed, "cannot write " + command.file + ": " + reason);
             }
             break;
@@ -154,7 +161,7 @@ void HeadlessBackend::frame() {
     std::snprintf(name, sizeof name, "%04d.png", frames_);
     std::string path = (std::filesystem::path(options_.framesdir) / name).string();
     std::string reason;
-    if (!writeindexedpng(path, kit::screen(), kit::screenwidth, kit::screenheight, &reason)) {
+    if (!writescreen(path, &reason)) {
         fail(statuswritefailed, "cannot write " + path + ": " + reason);
     }
 }

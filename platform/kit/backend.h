@@ -53,6 +53,9 @@ class Backend {
     // One animation frame is complete (showframe).
     virtual void frame() {}
 
+    // The chart's title (UTF-8), for a window to be named by (settitle).
+    virtual void settitle(const char* /*utf8*/) {}
+
     // The program is about to end with this status.
     virtual void exiting(int /*status*/) {}
 };

@@ -36,6 +36,10 @@ void showframe() {
     machine.backend->frame();
 }
 
+void settitle(const char* utf8) {
+    machine.backend->settitle(utf8);
+}
+
 void exitprogram(int status) {
     machine.backend->exiting(status);
     std::exit(status);

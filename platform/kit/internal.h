@@ -1,6 +1,7 @@
 // What the kit's own files share: the one machine the kit stands in for, with its screen
 // memory, viewport, font, pointer, fill stack and backend. Nothing outside platform/kit/
-// includes this.
+// includes this. What the kit's shortcuts keep lives apart, in their own state
+// (shortcuts/shortcuts.h), which reset starts afresh with the machine.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/kit/backend.h"
+#include "platform/kit/cells.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 
@@ -31,7 +33,19 @@ struct Pointer {
     int left = 0, top = 0;   // where under was taken
 };
 
-// ---- The fill's stack (fill.cpp) --------------------------------------------------------
+// ---- The fill (fill.cpp) ----------------------------------------------------------------
+
+// A pixel stops a fill when it has the border colour or the fill colour.
+class Stops {
+  public:
+    Stops(std::uint8_t border, std::uint8_t fill) : border_(border), fill_(fill) {}
+    bool at(const std::uint8_t* p) const { return *p == border_ || *p == fill_; }
+    std::uint8_t border() const { return border_; }
+    std::uint8_t fill() const { return fill_; }
+
+  private:
+    std::uint8_t border_, fill_;
+};
 
 // A run of pixels a fill painted.
 struct Run {
@@ -50,44 +64,14 @@ struct Waiting {
 // never touch: at most one every two columns of a row, on every row.
 inline constexpr int maxruns = (screenwidth + 1) / 2 * screenheight;
 
-// A region a fill painted, kept for a later fill at the same seed (fill.cpp): its runs,
-// to paint it again, and the pixels the proof that it still holds reads, as the aligned
-// sixteen-pixel pieces of the screen they lie in. The keys are kept apart from the
-// regions, so looking one up reads a few cache lines.
-inline constexpr int maxregionruns = 256;
-inline constexpr int maxregionpieces = 1536;
-inline constexpr int regionslots = 64;
+// ---- Glyphs beyond the font record (cells.cpp) ------------------------------------------
 
-// Sixteen pixels of a row, from a multiple of sixteen on the screen (the width is one, so
-// a piece never runs over the end of its row). Bit i is the pixel i places to the right
-// of the first: those in care must stop the fill exactly where stop says.
-inline constexpr int piecepixels = 16;
-inline constexpr int rowpieces = screenwidth / piecepixels;
-inline constexpr int screenpieces = screenbytes / piecepixels;
-inline constexpr int wordpieces = 4;  // pieces of marks a 64-bit word holds
-inline constexpr int rowwords = rowpieces / wordpieces;
-static_assert(screenwidth % (piecepixels * wordpieces) == 0 && screenpieces <= 65536);
-struct Piece {
-    std::uint16_t at;  // the first pixel's offset on the screen, divided by sixteen
-    std::uint16_t care, stop;
-};
-
-// Plain records without initialisers, so that the machine needs no code run at start to
-// set them: a static machine starts all zero, and reset marks every key unused.
-struct RegionKey {
-    bool valid;
-    int x, y;  // the seed
-    std::uint8_t border;
-    bool proved;  // whether the region's pieces are worked out from its runs yet
-    View view;
-    std::uint64_t used;  // the least recently kept or matched goes first
-};
-
-struct Region {
-    int runcount, piececount;
-    int x1, y1, x2, y2;  // the runs' bounding box
-    Run runs[maxregionruns];
-    Piece pieces[maxregionpieces];
+struct Cells {
+    const CellGlyph* glyphs;
+    int count;
+    // Draws a text as drwstring does, when it has a mark (else false: drwstring's own path).
+    bool (*draw)(int mode, int fcolor, int bcolor, const char* text, int x, int y);
+    int (*measure)(const char* text);  // textcells
 };
 
 // ---- The machine ------------------------------------------------------------------------
@@ -102,23 +86,14 @@ struct Machine {
     View view{0, 0, screenwidth - 1, screenheight - 1};
     bool changed = false;
     Font font{};
+    // The glyphs beyond the font record (cells.h) with what draws and measures a text with
+    // them; null until glyphset, so a program that never calls it never links them.
+    const Cells* cells = nullptr;
     LineHook linehook = nullptr;
     Backend* backend = nullptr;  // never null once reset has run: the built-in one at least
     Pointer pointer;
     // Scratch for fillarea: empty between calls, so reset leaves it alone.
     Waiting fillstack[maxruns];
-    bool widefill = true;         // fillarea scans sixteen pixels at a time (setwidefill)
-    bool keptfills = true;        // fillarea keeps the regions it paints (setkeptfills)
-    bool skipfound = true;        // fillarea skips what it knows it painted (setskipfound)
-    Run fillruns[maxregionruns];  // the first runs the last fill painted, in order
-    // Scratch for keeping a region: a bit for each pixel in it, sixty-four pixels (four
-    // pieces) a word, with a row of words above the screen and one below it; all zero
-    // between calls.
-    std::uint64_t fillinside[(screenheight + 2) * rowwords];
-    RegionKey regionkeys[regionslots];
-    Region regions[regionslots];
-    std::uint64_t regionclock = 0;
-    std::uint64_t resets = 0;  // how many times reset has run
 };
 
 extern Machine machine;
@@ -131,6 +106,32 @@ inline std::ptrdiff_t offset(int x, int y) {
 inline bool inview(int x, int y) {
     const View& v = machine.view;
     return x >= v.x1 && x <= v.x2 && y >= v.y1 && y <= v.y2;
+}
+
+// One cell or two of a text for cells (cells.h), from p, which is not its end: a byte
+// of the font record, or a mark with its character (code, 0 when the mark is followed by
+// no well-formed lead byte, which is then left for the next cell).
+struct MarkedCell {
+    const char* end;  // where the next begins
+    int cells;
+    bool marked;
+    char32_t code;
+};
+inline MarkedCell nextcell(const char* p) {
+    if (*p != narrowmark && *p != widemark) return {p + 1, 1, false, 0};
+    MarkedCell cell{p + 1, *p == widemark ? 2 : 1, true, 0};
+    const auto lead = static_cast<unsigned char>(*cell.end);
+    const int length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (lead >= 0xF8 || length == 0) return cell;
+    char32_t code = lead & (0x7Fu >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(cell.end[i]);
+        if ((next & 0xC0) != 0x80) return cell;  // cut short: the zero ends it at the latest
+        code = code << 6 | (next & 0x3Fu);
+    }
+    cell.end += length;
+    cell.code = code;
+    return cell;
 }
 
 // Puts the pointer services back to their state before mouseenter (pointer.cpp).

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/kit/bresenham.h"
+
 // Largest x and y of the graphics mode: 639 and 479 once res640 has run, 0 before.
 extern int maxx;
 extern int maxy;
@@ -105,7 +107,68 @@ void showframe();
 // Ends the program with this exit status, telling the backend first.
 [[noreturn]] void exitprogram(int status);
 
+// The chart's title in UTF-8, for a backend that shows the screen in a window of the
+// desktop's to name it by; the DOS library had nothing of the kind.
+void settitle(const char* utf8);
+
 // Why whichvga or whichmouse gave 0, as the backend tells it ("" when it tells nothing):
 // the DOS library had no words for it, a desktop has (no display, the window refused).
 const char* whyvga();
 const char* whymouse();
+
+// ---- For the renderer's shortcuts ----------------------------------------------------
+//
+// What a renderer that keeps what it worked out (render/shortcuts/) needs of the kit: the
+// screen and the viewport to read, the kit's kept fill regions, many runs painted in one
+// call, the one switch that sends every shortcut to its plain path, the line hook's side
+// of lines it sets without drawing them, and a reset that forgets what it kept. The pixels
+// of a line without drawing it are Bresenham's, as drwline draws them (bresenham.h).
+
+namespace kit {
+
+inline constexpr int screenwidth = 640;
+inline constexpr int screenheight = 480;
+
+// The screen, 640 x 480 palette indices, row by row; pixel (x, y) is at y * 640 + x.
+const std::uint8_t* screen();
+
+// The viewport as setview left it.
+struct View {
+    int x1, y1, x2, y2;
+};
+View viewport();
+
+// While set, every shortcut of the kit and the renderer gives way to its plain path
+// (pixel-by-pixel fills searched every time, arcs chord by chord with the library's sine
+// and cosine); set with setplain (kit_state.h).
+bool plain();
+
+// One row's run of pixels, xa to xb (both included).
+struct Span {
+    std::int16_t y, xa, xb;
+};
+
+// Paints each span in color, cut to the viewport: the pixels drwfillbox(1, color, xa, y,
+// xb, y) paints for each one in turn, for a span with xa <= xb (one with xa > xb paints
+// nothing), in one call.
+void paintspans(int color, const Span* spans, int count);
+
+// For a fill that must not spread beyond a box: when a region the kit kept tells at once
+// what fillarea(x, y, border, fill) would paint, makes that fill if all of it lies in the
+// box (corners included) and nothing otherwise, and returns true. Returns false, having
+// done nothing, when that is not known without searching (kit::plain(), or no kept region
+// holds on the screen as it is).
+bool fillkeptwithin(int x, int y, int border, int fill, View box);
+
+// Whether a line hook is set (kit_state.h), and the hook called as drwline calls it, for
+// a shortcut that sets a line's pixels some other way: a test that counts lines sees the
+// same lines with the shortcuts as without them.
+bool linehooked();
+void hookline(int color, int x1, int y1, int x2, int y2);
+
+// Adds forget to what reset calls once the machine is fresh: a layer above that keeps
+// what it worked out (the renderer's shortcuts) forgets it with the machine. Each
+// function is added once, however often it is given; there is room for four.
+void onreset(void (*forget)());
+
+}  // namespace kit

@@ -1,5 +1,6 @@
-// The standard VGA default 256-colour palette, as a VGA BIOS loads it on a mode set. The
-// program never changes it.
+// The standard VGA default 256-colour palette, as a VGA BIOS loads it on a mode set, and
+// the entries a program loads in its place before its backend is made (setdaccolour).
+// The original never changes it.
 #include <array>
 
 #include "platform/kit/internal.h"
@@ -278,7 +279,11 @@ constexpr std::array<kit::Rgb, 256> build() {
     return table;
 }
 
-constexpr std::array<kit::Rgb, 256> table = build();
+constexpr std::array<kit::Rgb, 256> standard = build();
+
+// Constant-initialised, so it holds the standard palette before any code runs: a backend
+// made before the first reset reads it.
+std::array<kit::Rgb, 256> table = standard;
 
 }  // namespace
 
@@ -286,6 +291,14 @@ namespace kit {
 
 const std::array<Rgb, 256>& palette() {
     return table;
+}
+
+void setdaccolour(int index, int red, int green, int blue) {
+    table[index & 0xff] = {widen(red & 63), widen(green & 63), widen(blue & 63)};
+}
+
+void standardpalette() {
+    table = standard;
 }
 
 }  // namespace kit

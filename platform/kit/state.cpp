@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/kit/internal.h"
+#include "platform/kit/shortcuts/shortcuts.h"
 
 int maxx = 0;
 int maxy = 0;
@@ -16,6 +17,10 @@ Machine machine;
 namespace {
 Backend builtin;          // every device present, no input: Backend's own defaults
 bool plainpaths = false;  // not the machine's: reset leaves it
+
+// What reset calls for the layers above (onreset).
+constexpr int forgetslots = 4;
+void (*forgets[forgetslots])() = {};
 }  // namespace
 
 }  // namespace kit::detail
@@ -31,18 +36,23 @@ void reset(Backend* b) {
     machine.view = {0, 0, screenwidth - 1, screenheight - 1};
     machine.changed = false;
     machine.font = Font{};
+    machine.cells = nullptr;
     machine.linehook = nullptr;
-    machine.widefill = true;
-    machine.keptfills = true;
-    machine.skipfound = true;
-    for (RegionKey& k : machine.regionkeys) k.valid = false;
     machine.backend = b != nullptr ? b : &builtin;
     resetpointer();
-    ++machine.resets;
+    shortcuts::reset();
+    for (void (*forget)() : forgets)
+        if (forget != nullptr) forget();
 }
 
-std::uint64_t resetcount() {
-    return machine.resets;
+void onreset(void (*forget)()) {
+    for (auto& slot : forgets) {
+        if (slot == forget) return;
+        if (slot == nullptr) {
+            slot = forget;
+            return;
+        }
+    }
 }
 
 const std::uint8_t* screen() {
@@ -63,6 +73,14 @@ View viewport() {
 
 void setlinehook(LineHook hook) {
     machine.linehook = hook;
+}
+
+bool linehooked() {
+    return machine.linehook != nullptr;
+}
+
+void hookline(int color, int x1, int y1, int x2, int y2) {
+    if (machine.linehook != nullptr) machine.linehook(color, x1, y1, x2, y2);
 }
 
 void setplain(bool on) {

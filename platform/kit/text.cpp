@@ -26,7 +26,14 @@ void paintcell(const std::uint8_t* glyph, std::uint8_t fg, std::uint8_t bg, long
 
 }  // namespace
 
+int textcells(const char* text) {
+    if (machine.cells == nullptr) return static_cast<int>(std::strlen(text));
+    return machine.cells->measure(text);
+}
+
 void drwstring(int mode, int fcolor, int bcolor, const char* text, int x, int y) {
+    // A text with glyphs beyond the font record; any other goes on as it always has.
+    if (machine.cells != nullptr && machine.cells->draw(mode, fcolor, bcolor, text, x, y)) return;
     const int w = machine.font.width, h = machine.font.height;
     if (mode != 1 || w < 1 || w > 8 || h < 1 || h > 16) return;  // no cell to draw
     const long long count = std::min<long long>(std::strlen(text), 1024 / w);

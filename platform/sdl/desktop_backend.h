@@ -42,6 +42,10 @@ class DesktopBackend final : public kit::Backend {
 
     void frame() override;
 
+    // The window is named after the chart; a notice (a screenshot saved) takes the name's
+    // place for a few seconds.
+    void settitle(const char* utf8) override;
+
     void exiting(int status) override;
 
   private:

@@ -8,9 +8,13 @@
 // user-dirs.dirs), else the home folder, else the current folder.
 std::string picturesfolder();
 
+// path as a person reads it: ~/... for a path in the home folder (HOME), else as it is.
+std::string homeshortened(const std::string& path);
+
 // Writes the screen into folder as piechart-YYYY-MM-DD-HHMMSS.png (-2, -3, ... when that
-// name is taken): under a temporary name first, then moved to a name no file has. True
-// with the path in saved, or false with one line in problem; no file is left on failure.
+// name is taken): under a temporary name first, then moved to a name no file has, never
+// over one (platform/files/output_file.h). True with the path in saved, or false with one
+// line in problem; no file is left on failure.
 bool savescreenshot(const std::string& folder, std::string* saved, std::string* problem);
 
 // The embedded window icon (docs/icon.png) as 128 x 128 RGBA pixels, row by row; empty

@@ -13,9 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ extern "C" {
 void piechart_attach(const char* canvas, const std::uint32_t* rgba, void* touches);
 // The canvas's place and shown size on the page, in CSS pixels (fractions kept).
 void piechart_canvasbox(double* box);
-void piechart_show();
+// Puts the picture on the canvas: the part of it x, y, width w, height h has changed.
+void piechart_show(int x, int y, int w, int h);
 void piechart_toneon(int hz);
 void piechart_toneoff();
 void piechart_note(const char* line);
@@ -80,8 +82,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void piechart_touch(void* touches, int what, dou
 
 struct WebBackend::State {
     std::string canvas;
-    std::vector<std::uint32_t> rgba =
-        std::vector<std::uint32_t>(kit::screenwidth * kit::screenheight);
+    // The picture on the canvas, and the screen it was made from, eight pixels to a word:
+    // a picture converts and hands over only the words that changed since the last one.
+    // The first converts them all, so both start uncleared.
+    static constexpr int wordsperrow = kit::screenwidth / 8;
+    std::unique_ptr<std::uint32_t[]> rgba{new std::uint32_t[kit::screenwidth * kit::screenheight]};
+    std::unique_ptr<std::uint64_t[]> shown{new std::uint64_t[wordsperrow * kit::screenheight]};
+    bool whole = true;
     std::uint32_t colours[256] = {};  // the palette as the canvas's RGBA bytes
     bool attached = false;
 
@@ -92,7 +99,8 @@ struct WebBackend::State {
     int pressed = 0;         // buttons that went down since the last report
     bool finger = false;     // a finger is on the canvas
     bool fingerdue = false;  // its press waits for a poll that has reported its place
-    std::deque<int> keys;
+    std::vector<int> keys;   // the keys not yet read, from keys[nextkey] on
+    std::size_t nextkey = 0;
     bool fresh = false;  // input came in since the last poll
     int frames = 0;
 
@@ -112,11 +120,56 @@ struct WebBackend::State {
     void fingerup();
 };
 
+// A pull-out's frame changes a part of the screen; the browser is given that part alone.
+// Words of eight pixels are compared and converted, a few operations each, since the page
+// runs this before its code is optimised.
 void WebBackend::State::show() {
+    static_assert(kit::screenwidth % 8 == 0);
     if (!attached || !kit::takechanged()) return;
-    const std::uint8_t* source = kit::screen();
-    for (std::uint32_t& out : rgba) out = colours[*source++];
-    piechart_show();
+    const std::uint8_t* screen = kit::screen();
+    constexpr int words = wordsperrow * kit::screenheight;
+    const auto convert = [&](int at, std::uint64_t now) {
+        shown[at] = now;
+        const std::uint8_t* from = screen + at * 8;
+        std::uint32_t* to = &rgba[static_cast<std::size_t>(at) * 8];
+        to[0] = colours[from[0]];
+        to[1] = colours[from[1]];
+        to[2] = colours[from[2]];
+        to[3] = colours[from[3]];
+        to[4] = colours[from[4]];
+        to[5] = colours[from[5]];
+        to[6] = colours[from[6]];
+        to[7] = colours[from[7]];
+    };
+    if (whole) {
+        whole = false;
+        for (int at = 0; at < words; ++at) {
+            std::uint64_t now;
+            std::memcpy(&now, screen + at * 8, sizeof now);
+            convert(at, now);
+        }
+        piechart_show(0, 0, kit::screenwidth, kit::screenheight);
+        return;
+    }
+    int left = wordsperrow, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < kit::screenheight; ++y) {
+        for (int w = 0; w < wordsperrow; ++w) {
+            const int at = y * wordsperrow + w;
+            std::uint64_t now;
+            std::memcpy(&now, screen + at * 8, sizeof now);
+            if (now == shown[at]) continue;
+            convert(at, now);
+            if (w < left) left = w;
+            if (w > right) right = w;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    if (top < 0) {
+        piechart_show(0, 0, 0, 0);  // the same picture again
+    } else {
+        piechart_show(left * 8, top, (right - left + 1) * 8, bottom - top + 1);
+    }
 }
 
 // A place in the window (CSS pixels, as the events give it) becomes a screen pixel through
@@ -241,7 +294,7 @@ WebBackend::~WebBackend() = default;
 void WebBackend::graphicsmode() {
     state->note("res640");
     if (state->attached) return;
-    piechart_attach(state->canvas.c_str(), state->rgba.data(), state.get());
+    piechart_attach(state->canvas.c_str(), state->rgba.get(), state.get());
     state->listen();
     state->attached = true;
 }
@@ -291,18 +344,21 @@ void WebBackend::pollpointer() {
 }
 
 bool WebBackend::keywaiting() {
-    return !state->keys.empty();
+    return state->nextkey < state->keys.size();
 }
 
 // getch waits for a key, as DOS does; the program asks only when one is waiting.
 int WebBackend::readkey() {
     auto& s = *state;
-    while (s.keys.empty()) {
+    while (s.nextkey == s.keys.size()) {
         s.show();
         piechart_waitinput(idlewaitms);
     }
-    const int key = s.keys.front();
-    s.keys.pop_front();
+    const int key = s.keys[s.nextkey++];
+    if (s.nextkey == s.keys.size()) {
+        s.keys.clear();
+        s.nextkey = 0;
+    }
     s.note("getch " + std::to_string(key));
     return key;
 }

@@ -6,20 +6,52 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     picture: null,     // an ImageData over the backend's RGBA buffer in the heap
-    audio: null,       // the AudioContext, made at the first press or key on the canvas
+    // The AudioContext is made while the page is idle after the run's first picture, or
+    // at the first press or key on the canvas if that comes sooner: making the first one
+    // of a page takes the browser tens of milliseconds, which would otherwise fall in the
+    // first pull-out's frames. Made before a user's gesture it may start suspended, as
+    // browsers let sound start only from one; the next press or key resumes it.
+    audio: null,
+    gain: null,        // every tone's way to the speakers, made with the AudioContext
     oscillator: null,  // the tone that sounds now
+    asleep: false,     // the AudioContext is suspended, or asked to be
     resting: 0,        // the timer that suspends the AudioContext
+    detached: false,   // the run has let go of the canvas
+    makeaudio: function() {
+      var web = piechartweb;
+      if (web.audio || web.detached) return;
+      try {
+        web.audio = new AudioContext();
+      } catch (e) {
+        return;  // no sound then: the tones are silent, the chart the same
+      }
+      web.gain = web.audio.createGain();
+      web.gain.gain.value = 0.1;
+      web.gain.connect(web.audio.destination);
+      web.asleep = web.audio.state !== 'running';
+    },
+    // A running AudioContext keeps the machine's audio awake even when silent, so it rests
+    // a second after the last tone (or the press that woke it) and wakes on the next press
+    // or key, before the tone that follows it.
     wakeaudio: function() {
-      clearTimeout(piechartweb.resting);
-      if (piechartweb.audio && piechartweb.audio.state === 'suspended') piechartweb.audio.resume();
+      var web = piechartweb;
+      clearTimeout(web.resting);
+      if (web.audio && web.asleep) {
+        web.asleep = false;
+        web.audio.resume();
+      }
     },
-    restaudio: function() {
-      clearTimeout(piechartweb.resting);
-      piechartweb.resting = setTimeout(function() {
-        if (piechartweb.audio && !piechartweb.oscillator) piechartweb.audio.suspend();
-      }, 1000);
+    restaudio: function(ms) {
+      var web = piechartweb;
+      clearTimeout(web.resting);
+      web.resting = setTimeout(function() {
+        if (web.audio && !web.oscillator && !web.asleep) {
+          web.asleep = true;
+          web.audio.suspend();
+        }
+      }, ms);
     },
-    unlock: null,      // the listener that makes it
+    unlock: null,      // the listener that wakes it (and makes it, before the page is idle)
     wake: null,        // ends the sleep of a poll
     stopped: false,    // the page has stopped this run: nothing of it runs again
     claimed: false,    // the run has taken the canvas over
@@ -39,7 +71,25 @@ mergeInto(LibraryManager.library, {
       web.canvas.width = 640;
       web.canvas.height = 480;
       web.context = web.canvas.getContext('2d', {alpha: false});
+      // A picture hands over only what changed: a canvas whose context the browser lost
+      // and gave back blank is given the whole picture again.
+      web.canvas.addEventListener('contextrestored', web.putwhole);
+      // The AudioContext once the first picture is on its way to the screen.
+      if (typeof requestIdleCallback === 'function') {
+        requestIdleCallback(web.idleaudio, {timeout: 1000});
+      } else {
+        setTimeout(web.idleaudio, 200);
+      }
       return true;
+    },
+    putwhole: function() {
+      piechartweb.context.putImageData(piechartweb.picture, 0, 0);
+    },
+    idleaudio: function() {
+      var web = piechartweb;
+      if (web.audio || web.detached) return;  // a press or key came first, or the end
+      web.makeaudio();
+      web.restaudio(0);  // silent until a press or key wakes it
     },
     fingers: null,     // the listeners of touch
   },
@@ -59,14 +109,12 @@ mergeInto(LibraryManager.library, {
     web.canvas = document.querySelector(UTF8ToString(selector));
     // The heap does not grow, so this view stays valid for the whole run.
     web.picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
-    // Browsers let sound start only from a user's gesture; until then the tone is silent.
-    // A running AudioContext keeps the machine's audio awake even when silent, so it
-    // rests a second after the last tone (or the press that woke it) and wakes on the
-    // next press or key, before the tone that follows it.
+    // Browsers let sound start only from a user's gesture: each press or key wakes the
+    // audio, and makes it if the page has not been idle yet.
     web.unlock = function() {
-      if (!web.audio) web.audio = new AudioContext();
+      web.makeaudio();
       web.wakeaudio();
-      web.restaudio();
+      web.restaudio(1000);
     };
     // A touch counts as a gesture only when the finger is lifted.
     web.canvas.addEventListener('pointerdown', web.unlock);
@@ -100,9 +148,9 @@ mergeInto(LibraryManager.library, {
   },
 
   piechart_show__deps: ['$piechartweb'],
-  piechart_show: function() {
+  piechart_show: function(x, y, w, h) {
     if (!piechartweb.claim()) return;
-    piechartweb.context.putImageData(piechartweb.picture, 0, 0);
+    piechartweb.context.putImageData(piechartweb.picture, 0, 0, x, y, w, h);
     if (Module['note']) Module['note']('show');
   },
 
@@ -113,13 +161,10 @@ mergeInto(LibraryManager.library, {
     if (web.oscillator) _piechart_toneoff();
     if (!web.audio || hz <= 0) return;
     web.wakeaudio();
-    var gain = web.audio.createGain();
-    gain.gain.value = 0.1;
-    gain.connect(web.audio.destination);
     web.oscillator = web.audio.createOscillator();
     web.oscillator.type = 'square';
     web.oscillator.frequency.value = hz;
-    web.oscillator.connect(gain);
+    web.oscillator.connect(web.gain);
     web.oscillator.start();
   },
 
@@ -130,7 +175,7 @@ mergeInto(LibraryManager.library, {
     web.oscillator.stop();
     web.oscillator.disconnect();
     web.oscillator = null;
-    web.restaudio();
+    web.restaudio(1000);
   },
 
   piechart_note: function(line) {
@@ -180,10 +225,12 @@ mergeInto(LibraryManager.library, {
       web.canvas.removeEventListener('pointerdown', web.unlock);
       web.canvas.removeEventListener('pointerup', web.unlock);
       web.canvas.removeEventListener('keydown', web.unlock);
+      web.canvas.removeEventListener('contextrestored', web.putwhole);
       for (var type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'])
         web.canvas.removeEventListener(type, web.fingers);
     }
     clearTimeout(web.resting);
+    web.detached = true;  // and no AudioContext is made for it any more
     if (web.audio) web.audio.close();
     web.audio = null;
   },

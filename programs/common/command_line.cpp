@@ -1,7 +1,12 @@
 #include "programs/common/command_line.h"
 
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "app/program.h"
@@ -49,6 +54,37 @@ std::string whatwentwrong(const CLI::App& app, const CLI::Error& error) {
 
 }  // namespace
 
+std::optional<int> readdecimal(std::string_view text, int least, int most) {
+    if (text.empty()) return std::nullopt;
+    for (const char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    long long value = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failed != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < least || value > most) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+namespace {
+
+// The entries of a list separated by commas, empty ones included.
+std::vector<std::string_view> entries(std::string_view list) {
+    std::vector<std::string_view> all;
+    for (std::size_t comma; (comma = list.find(',')) != std::string_view::npos;) {
+        all.push_back(list.substr(0, comma));
+        list.remove_prefix(comma + 1);
+    }
+    all.push_back(list);
+    return all;
+}
+
+std::string notdecimal(std::string_view text, int least, int most) {
+    return "\"" + std::string(text) + "\" is not a decimal number from " + std::to_string(least) +
+           " to " + std::to_string(most);
+}
+
+}  // namespace
+
 void commonconventions(CLI::App& app, const std::string& usage) {
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.set_version_flag("--version", app.get_name() + " " + PIECHART_VERSION,
@@ -61,7 +97,8 @@ void commonconventions(CLI::App& app, const std::string& usage) {
     });
 }
 
-std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv) {
+std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv,
+                                    void (*tell)(const std::string& line)) {
     try {
         if (const std::string mistake = mistakenoption(app, argc, argv); !mistake.empty())
             throw CLI::ParseError(mistake, CLI::ExitCodes::ArgumentMismatch);
@@ -69,7 +106,14 @@ std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv) {
     } catch (const CLI::Success& done) {
         return app.exit(done);
     } catch (const CLI::ParseError& error) {
-        app.exit(error);
+        std::ostringstream said;
+        app.exit(error, std::cout, said);
+        std::string line = said.str();
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        if (tell != nullptr)
+            tell(line);
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
         return statususage;
     }
     return std::nullopt;
@@ -82,6 +126,48 @@ const CLI::Validator& nonempty() {
         },
         "", "nonempty");
     return validator;
+}
+
+CLI::Option* decimaloption(CLI::App& app, const std::string& name, int& value, int least, int most,
+                           const std::string& description) {
+    // Taken as text and read here, so that no reading of the parser's comes between.
+    return app
+        .add_option_function<std::string>(
+            name,
+            [&value, least, most](const std::string& text) {
+                value = readdecimal(text, least, most).value();
+            },
+            description)
+        ->check(CLI::Validator(
+            [least, most](const std::string& text) {
+                if (text.empty()) return std::string("must not be empty");
+                return readdecimal(text, least, most) ? std::string()
+                                                      : notdecimal(text, least, most);
+            },
+            "", "decimal"));
+}
+
+CLI::Option* decimallistoption(CLI::App& app, const std::string& name, std::vector<int>& values,
+                               int least, int most, const std::string& description) {
+    return app
+        .add_option_function<std::string>(
+            name,
+            [&values, least, most](const std::string& list) {
+                values.clear();
+                for (const std::string_view entry : entries(list))
+                    values.push_back(readdecimal(entry, least, most).value());
+            },
+            description)
+        ->check(CLI::Validator(
+            [least, most](const std::string& list) {
+                if (list.empty()) return std::string("must not be empty");
+                for (const std::string_view entry : entries(list)) {
+                    if (entry.empty()) return "\"" + list + "\" has an empty entry";
+                    if (!readdecimal(entry, least, most)) return notdecimal(entry, least, most);
+                }
+                return std::string();
+            },
+            "", "decimal list"));
 }
 
 std::string installeddatafolder(const char* fromprogram) {

@@ -1,11 +1,14 @@
 // What every program's command line has in common: --help and --version, each option at
 // most once, and a usage error told in one line with status 2. Each program builds its
-// own CLI11 app in its folder (programs/<program>/command_line.cpp) on top of this.
+// own CLI11 app in its folder (programs/<program>/command_line.cpp) on top of this, and
+// so does the installed tool psf2rk (tools/).
 #pragma once
 
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 inline constexpr int statususage = 2;
 
@@ -14,8 +17,10 @@ inline constexpr int statususage = 2;
 void commonconventions(CLI::App& app, const std::string& usage);
 
 // Parses the command line. nullopt: go on. Otherwise the status to end with at once: 0
-// after --help (on stdout) or --version, statususage after a usage error.
-std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv);
+// after --help (on stdout) or --version, statususage after a usage error, whose line goes
+// to tell (without its newline) when it is given, else to stderr.
+std::optional<int> parsecommandline(CLI::App& app, int argc, char** argv,
+                                    void (*tell)(const std::string& line) = nullptr);
 
 // The data options: --title TEXT, how the file is read (--delimiter C, --decimal MARK,
 // --encoding NAME, --column HEADER|N), and the data file as the option named file ("FILE"
@@ -25,6 +30,23 @@ void dataoptions(CLI::App& app, DataOptions& data, const std::string& file);
 
 // Refuses an empty value: an empty path would otherwise quietly mean "none".
 const CLI::Validator& nonempty();
+
+// text as a whole number from least to most in decimal digits alone, or nullopt: what
+// decimaloption reads, for a tool that takes its numbers as plain arguments.
+std::optional<int> readdecimal(std::string_view text, int least, int most);
+
+// The option name for a whole number from least to most, written in decimal digits alone
+// and read as the user means it: "0512" is 512, where the parser on its own would read
+// octal (and "0x200" as hexadecimal). A sign, a space, any other character, an empty
+// value or a number out of range is a usage error naming the option.
+CLI::Option* decimaloption(CLI::App& app, const std::string& name, int& value, int least, int most,
+                           const std::string& description);
+
+// The option name for a list of such numbers separated by commas, every one of them there:
+// "1,,2", "1," and "," are refused (the parser's own splitting would drop the empty
+// entries, and with none left take the next argument as the list).
+CLI::Option* decimallistoption(CLI::App& app, const std::string& name, std::vector<int>& values,
+                               int least, int most, const std::string& description);
 
 // The installed data folder, from the running program's own place: fromprogram is the way
 // from the program's folder to the data folder. "" when the program cannot tell its place.

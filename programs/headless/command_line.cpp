@@ -1,5 +1,7 @@
 #include "programs/headless/command_line.h"
 
+#include "programs/common/chart_options.h"
+
 namespace {
 
 constexpr char description[] =
@@ -36,13 +38,14 @@ void describecommandline(CLI::App& app, HeadlessCommandLine& line) {
     app.add_option("--font", line.program.font, "Read the screen font from FILE")
         ->type_name("FILE")
         ->check(nonempty());
+    paletteoption(app, line.program.palette);
     app.add_option_function<std::string>(
            "--adapter", [&machine](const std::string&) { machine.adapter = false; },
            "Emulate a machine without a display adapter")
         ->type_name("none")
         ->check(CLI::IsMember({"none"}).description(""));
-    app.add_option("--video-memory", machine.videomemorykb,
-                   "Emulate this much video memory (default 1024)")
+    decimaloption(app, "--video-memory", machine.videomemorykb, 0, 1048576,
+                  "Emulate this much video memory (0 to 1048576, default 1024)")
         ->type_name("KB");
     app.add_flag_callback(
         "--no-mouse", [&machine] { machine.mouse = false; },
@@ -50,11 +53,10 @@ void describecommandline(CLI::App& app, HeadlessCommandLine& line) {
     app.add_flag_callback(
         "--no-block-memory", [&machine] { machine.blockmemory = false; },
         "Make the pull-out's memory request fail");
-    app.add_option("--frames-without", machine.without,
-                   "Check each animation frame for these colours and log those it shows")
-        ->type_name("C,...")
-        ->delimiter(',')
-        ->check(CLI::Range(0, 255));
+    decimallistoption(app, "--frames-without", machine.without, 0, 255,
+                      "Check each animation frame for these colours (0 to 255) and log those "
+                      "it shows")
+        ->type_name("C,...");
     app.add_option("SCRIPT", line.scriptpath, "The script to run")
         ->required()
         ->type_name("")

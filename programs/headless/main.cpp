@@ -19,6 +19,7 @@
 
 #include "app/program.h"
 #include "furniture/font_search.h"
+#include "furniture/glyph_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/kit/kit_state.h"
@@ -63,8 +64,10 @@ void addinput(std::vector<Input>* inputs, const char* what, const std::string& p
         inputs->push_back({what, path == "-" ? "standard input" : path, file.st_dev, file.st_ino});
 }
 
-// The script, the data file and the screen font: the one named, or the first of the
-// places the program looks in that holds one.
+// The script, the data file, the screen font (the one named, or the first of the places
+// the program looks in that holds one) and, when the run has a text of the user's (a data
+// file or a title), the glyph file or files it would read for a character beyond code
+// page 866: which characters those are is known only once the run has read the text.
 std::vector<Input> inputsof(const HeadlessCommandLine& line) {
     std::vector<Input> inputs;
     addinput(&inputs, "script", line.scriptpath);
@@ -75,6 +78,10 @@ std::vector<Input> inputsof(const HeadlessCommandLine& line) {
         addinput(&inputs, "screen font", place);
         break;
     }
+    if (!line.data.file.empty() || line.data.hastitle)
+        for (const std::string& file : glyphfiles(
+                 glyphplaces(line.program.glyphs, line.program.font, line.program.datafolder)))
+            addinput(&inputs, "glyph file", file);
     return inputs;
 }
 
@@ -160,6 +167,7 @@ int main(int argc, char** argv) {
     undo.clear();
     options.logpath = line.logpath;
 
+    useslicepalette(line.program.palette);
     HeadlessBackend backend(std::move(options), std::move(script));
     kit::reset(&backend);
     programmain(line.program, line.data);

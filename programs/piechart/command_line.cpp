@@ -1,5 +1,7 @@
 #include "programs/piechart/command_line.h"
 
+#include "programs/common/chart_options.h"
+
 namespace {
 
 constexpr char description[] =
@@ -33,8 +35,9 @@ void describecommandline(CLI::App& app, PiechartCommandLine& line) {
     app.add_option("--font", line.program.font, "Read the screen font from FILE")
         ->type_name("FILE")
         ->check(nonempty());
+    paletteoption(app, line.program.palette);
     app.add_flag("--fullscreen", line.desktop.fullscreen, "Start in fullscreen");
-    app.add_option("--scale", line.desktop.scale, "Open the window at N times 640 x 480")
-        ->type_name("N")
-        ->check(CLI::Range(1, 16).description(""));
+    decimaloption(app, "--scale", line.desktop.scale, 1, 16,
+                  "Open the window at N times 640 x 480 (1 to 16)")
+        ->type_name("N");
 }

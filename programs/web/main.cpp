@@ -1,10 +1,13 @@
 // The chart in a web page: the program on the canvas #screen of the page it is started
 // from (index.html beside it). Built twice: piechart presents the built-in data set and
-// reads no arguments; piechart-data (PIECHART_DATA_FILES) takes the data file the page
-// wrote into the instance's own file system as its last argument, after the reading
+// reads no other arguments; piechart-data (PIECHART_DATA_FILES) takes the data file the
+// page wrote into the instance's own file system as its last argument, after the reading
 // options the page's fields give (piechart [--delimiter C] [--decimal MARK] [--encoding
 // NAME] [--column HEADER|N] FILE), and reads it as the desktop program does. The readers
 // are more than the chart itself, so the page loads them only when it is given a file.
+// Both take the page's choice of colours as their first arguments, --palette NAME.
+#include <string>
+
 #include "app/program.h"
 #include "platform/kit/kit_state.h"
 #include "platform/web/web_backend.h"
@@ -13,7 +16,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <string>
 
 #include "app/data_reading.h"
 #include "platform/kit/kit.h"
@@ -53,7 +55,13 @@ bool readingoptions(int count, char** argv, DataReading* reading) {
 }  // namespace
 #endif
 
-int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+int main(int argc, char** argv) {
+    SlicePalette palette = SlicePalette::standard;
+    if (argc >= 3 && std::string(argv[1]) == "--palette" && slicepalettenamed(argv[2], &palette)) {
+        argv += 2;  // the file, if any, is argv[1] again
+        argc -= 2;
+    }
+    useslicepalette(palette);  // before the backend, which takes its colours when it is made
     WebBackend backend("#screen");
     kit::reset(&backend);
 #ifdef PIECHART_DATA_FILES
@@ -66,6 +74,8 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     static_cast<void>(chdir("/file"));
     ProgramSettings settings;
     settings.font = "/8x16.rk";
+    // The glyph blocks the page fetched for the file's text.
+    settings.glyphs = "/glyphs";
     DataOptions data;
     if (!readingoptions(argc - 1, argv, &data.reading)) exitprogram(2);
     data.file = argv[argc - 1];

@@ -8,7 +8,14 @@
 // (--delimiter, --decimal, --encoding, --column), so it reads it, titles it and refuses
 // it as the desktop program does. The run on the canvas goes on until the new one takes
 // the canvas over with its first picture; a refused file never does, and its line (the
-// program's stderr) is shown under the chart that goes on.
+// program's stderr) is shown under the chart that goes on. The colours chosen under the
+// chart go to every run as its first arguments, --palette NAME; another choice starts the
+// chart on the canvas again.
+//
+// Letters beyond code page 866 (the font record's) are drawn with the glyph file's glyphs,
+// which the page has as one file a block of 256 code points in glyphs/: before a run for
+// a file, the page fetches the blocks of the characters its text and name have that code
+// page 866 lacks, and puts them in the run's own file system, where the program looks.
 //
 // The last file given is the one the page answers for: a run asked for before a later
 // one never takes the canvas over, and its line is not shown. A run that ends another way
@@ -27,7 +34,7 @@
   const again = document.getElementById('again');
   const picker = document.getElementById('file');
   const reading = document.getElementById('reading');
-  const help = message.textContent.replace(/\s+/g, ' ').trim();
+  const palette = document.getElementById('palette');  // the slices' colours for each run
   const piechart = (window.piechart =
     { log: [], status: null, runs: 0, refused: null, pending: 0, start });
   // The data program reads at most 1 MB; a byte more tells it the file is larger.
@@ -35,6 +42,11 @@
   // Where the data program finds the file (main.cpp): a folder of its own, so that no name
   // meets the file system's own entries (/tmp, /dev, the font at /8x16.rk).
   const datafolder = '/file';
+  // Where the data program finds the glyph blocks (main.cpp).
+  const glyphfolder = '/glyphs';
+  // The characters the font record holds, which need no block.
+  const cp866 = new Set(new TextDecoder('ibm866').decode(Uint8Array.from({ length: 256 }, (_, i) => i)));
+  let blocklist = null;  // the blocks glyphs/ has: a promise of their numbers
   let shown = null;  // the run on the canvas
   let latest = 0;    // the ticket of the run asked for last, whose outcome the page shows
 
@@ -58,9 +70,16 @@
     canvas.style.height = 480 * scale + 'px';
   }
 
+  // The words of the line under the chart, as they read.
+  const words = () => message.textContent.replace(/\s+/g, ' ').trim();
+  const help = words();
+
+  // What the line under the chart says; true when that changed it.
   function say(text) {
+    if (words() === text && !document.body.classList.contains('refused')) return false;
     document.body.classList.remove('refused');
     message.textContent = text;
+    return true;
   }
 
   // The run on the canvas ended: with the program's status, or with the page's line on
@@ -112,10 +131,13 @@
     piechart.log = run.log;
     piechart.status = null;
     piechart.runs += 1;
+    let changed = !again.hidden;
     document.body.classList.remove('ended');
-    if (last) say(help);
+    if (last) changed = say(help) || changed;
     again.hidden = true;
-    fit();
+    // The canvas is fitted again only when the lines under it changed: the first picture
+    // of the page's first run waits for no layout of the page.
+    if (changed) fit();
     canvas.focus();
     return true;
   }
@@ -189,6 +211,29 @@
     }
   }
 
+  // The chart's wasm, fetched and compiled once, while the page's scripts load (the page's
+  // head preloads it); every run of the chart is made from its module. Fails with the part
+  // that did not load, and is asked for again by the next run then. The data program's
+  // wasm comes with its runs, as the runtime fetches it.
+  let chartmodule = null;
+  function chartwasm() {
+    if (!chartmodule) {
+      chartmodule = fetch('piechart.wasm', { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok) throw new Error('piechart.wasm');
+        // A server that sends the wasm as another type has it compiled from its bytes.
+        return (response.headers.get('Content-Type') ?? '').startsWith('application/wasm')
+          ? WebAssembly.compileStreaming(response)
+          : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+      }).catch(() => {
+        chartmodule = null;
+        throw new Error('piechart.wasm');
+      });
+      chartmodule.catch(() => {});  // told by the run that waits for it
+    }
+    return chartmodule;
+  }
+  chartwasm();
+
   // The program with the data-file readers, loaded the first time a file is given.
   let dataprogram = null;
   function loaddataprogram() {
@@ -206,6 +251,81 @@
     return dataprogram;
   }
 
+  // The characters of a data file's texts: all of its text (decoded below) and its name,
+  // as they are and in NFC, as the program reads them; a JSON text's strings with their
+  // escapes undone.
+  function characters(file, options) {
+    const text = decoded(file.bytes, options);
+    const texts = [text, file.name];
+    if (/\.json$/i.test(file.name) || /^\s*[{[]/.test(text)) {
+      const strings = (value) => {
+        if (typeof value === 'string') texts.push(value);
+        else if (value && typeof value === 'object') {
+          for (const [key, inner] of Object.entries(value)) {
+            texts.push(key);
+            strings(inner);
+          }
+        }
+      };
+      try {
+        strings(JSON.parse(text));
+      } catch {
+        // Not JSON: the program says so.
+      }
+    }
+    const all = new Set();
+    for (const t of texts) for (const c of t + t.normalize('NFC')) all.add(c);
+    return all;
+  }
+
+  // The file's bytes as the program decodes them (app/text_encoding.h): in the encoding
+  // --encoding names, else UTF-16 by its byte-order mark, else UTF-8; '' for bytes that
+  // are none of these, or in an encoding the browser does not know (the program refuses
+  // the file, or shows what the blocks miss as the replacement glyph).
+  function decoded(bytes, options) {
+    const at = options.indexOf('--encoding');
+    const name = at >= 0 ? options[at + 1].toLowerCase() : '';
+    const mark = (...b) => b.every((v, i) => bytes[i] === v);
+    const label = name !== '' ? name
+      : mark(0xFF, 0xFE) ? 'utf-16le' : mark(0xFE, 0xFF) ? 'utf-16be' : 'utf-8';
+    const utf32 = /^utf-?32(le|be)?$/.exec(label);
+    try {
+      if (!utf32) return new TextDecoder(label, { fatal: true }).decode(bytes);
+      // UTF-32, which browsers do not decode: without the order named, the mark's or
+      // little endian.
+      const big = utf32[1] === 'be' || (!utf32[1] && mark(0, 0, 0xFE, 0xFF));
+      const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength & ~3);
+      let text = '';
+      for (let i = 0; i < view.byteLength; i += 4)
+        text += String.fromCodePoint(view.getUint32(i, !big));
+      return text.replace(/^\uFEFF/, '');
+    } catch {
+      return '';
+    }
+  }
+
+  // The glyph blocks a data file's run needs, fetched: those of its characters outside code
+  // page 866, with the blocks of the replacement glyph (U+FFFD) and of the ellipsis that
+  // shortens a long file name (U+2026) once any is needed. [{name, bytes}].
+  async function glyphblocks(file, options) {
+    const wanted = new Set();
+    for (const c of characters(file, options)) if (!cp866.has(c)) wanted.add(c.codePointAt(0) >> 8);
+    if (wanted.size === 0) return [];
+    wanted.add(0xFFFD >> 8).add(0x2026 >> 8);
+    blocklist ??= fetch('glyphs/blocks.json').then((r) => (r.ok ? r.json() : []), () => []);
+    const present = new Set(await blocklist);
+    const blocks = await Promise.all([...wanted].filter((b) => present.has(b)).map(async (b) => {
+      const name = b.toString(16).padStart(4, '0') + '.glyphs';
+      try {
+        const response = await fetch('glyphs/' + name);
+        return response.ok ? { name, bytes: new Uint8Array(await response.arrayBuffer()) } : null;
+      } catch {
+        return null;  // a block that does not come shows its characters as the replacement
+      }
+    }));
+    return blocks.filter((b) => b);
+  }
+
   // A run of the program: a fresh instance on the same canvas. settings adds to the
   // instance's own; settings.file ({name, bytes}) is the data file to give it.
   async function start(settings = {}, ticket = ask()) {
@@ -213,8 +333,11 @@
     const run = { ticket, settings, module: null, log: [], errors: [], settled: false, over: false };
     const program = file ? 'piechart-data' : 'piechart';
     let create;
+    let glyphs = [];
     try {
-      create = file ? await loaddataprogram() : window.createPiechart;
+      [create, glyphs] = file
+        ? await Promise.all([loaddataprogram(), glyphblocks(file, options)])
+        : [window.createPiechart, []];
       if (typeof create !== 'function') throw new Error(program + '.js');
     } catch (error) {
       unloaded(run, error.message);
@@ -230,15 +353,26 @@
     const argument = file?.name === '-' ? './-' : file?.name;
     const named = (line) => argument === file?.name ? line
       : line.replace(`piechart: ${argument}: `, `piechart: ${file.name}: `);
+    // The chart's instance from its compiled module.
+    const instantiateWasm = file ? undefined : (imports, receive) => {
+      chartwasm().then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance), () => unloaded(run, 'piechart.wasm'));
+      return {};
+    };
     create({
+      instantiateWasm,
       ...rest,
       thisProgram: 'piechart',
-      arguments: file ? [...options, argument] : [],
+      arguments: ['--palette', palette.value, ...(file ? [...options, argument] : [])],
       preRun: [(module) => {
         run.module = module;
         if (!file) return;
         module.FS_createPath('/', datafolder.slice(1), true, true);
         module.FS_createDataFile(datafolder, file.name, file.bytes, true, false);
+        if (glyphs.length === 0) return;
+        module.FS_createPath('/', glyphfolder.slice(1), true, true);
+        for (const block of glyphs)
+          module.FS_createDataFile(glyphfolder, block.name, block.bytes, true, false);
       }],
       attaching: () => takeover(run),
       note: (event) => run.log.push({ t: performance.now(), event }),
@@ -318,6 +452,8 @@
   });
 
   again.addEventListener('click', () => start(shown ? shown.settings : {}));
+  // Other colours are another run of the chart on the canvas, with its file if it has one.
+  palette.addEventListener('change', () => start(shown ? shown.settings : {}));
   window.addEventListener('resize', fit);
   reading.addEventListener('toggle', fit);
   fit();

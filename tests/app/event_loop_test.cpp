@@ -273,7 +273,7 @@ TEST(EventLoopInProcess, BarIsDrawnOnceWhileThePointerRests) {
                     Name names[tableentries] = {"a", "b"};
                     double values[tableentries] = {};
                     std::copy(std::begin(chart::values), std::end(chart::values), values);
-                    function("t", names, values, chart::n);
+                    presentchart("t", names, values, chart::n);
                     std::printf("before %d, after %d\n", before, after);
                 },
                 options)

@@ -298,6 +298,11 @@ TEST(Runner, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
         {{"--data", "v.csv", "--frames", "frames"}, "", "the frame frames/0002.png: it is the"},
         {{"--data", "v.csv"}, "shot v.csv\n", "the shot v.csv: it is the data file v.csv"},
         {{}, "shot linktoscript.txt\n", "the shot linktoscript.txt: it is the script "},
+        // The glyph file beside the font, which a text of the user's may need.
+        {{"--data", "v.csv", "--gif", "8x16.glyphs"},
+         "",
+         "the GIF 8x16.glyphs: it is the glyph file 8x16.glyphs"},
+        {{"--title", "T", "--log", "glyphs.txt"}, "", "the log glyphs.txt: it is the glyph file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -310,6 +315,8 @@ TEST(Runner, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
             fs::create_hard_link(d / "8x16.rk", d / "font.gif");
             fs::create_directory(d / "frames");
             fs::create_symlink("../v.csv", d / "frames" / "0002.png");
+            writeall(d / "8x16.glyphs", "PCGLYPHS");
+            fs::create_symlink("8x16.glyphs", d / "glyphs.txt");
             return true;
         };
         const HeadlessRun r = runheadless(c.shot + script, setup);
@@ -320,9 +327,10 @@ TEST(Runner, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(readall(d / "v.csv"), data);
         EXPECT_EQ(readall(d / "script.txt"), c.shot + script);
         EXPECT_EQ(readall(d / "8x16.rk"), readall(fontfilepath()));
-        EXPECT_EQ(entries(d),
-                  (std::set<std::string>{"8x16.rk", "font.gif", "frames", "linktoscript.txt",
-                                         "script.txt", "stderr.txt", "stdout.txt", "v.csv"}));
+        EXPECT_EQ(readall(d / "8x16.glyphs"), "PCGLYPHS");
+        EXPECT_EQ(entries(d), (std::set<std::string>{"8x16.glyphs", "8x16.rk", "font.gif", "frames",
+                                                     "glyphs.txt", "linktoscript.txt", "script.txt",
+                                                     "stderr.txt", "stdout.txt", "v.csv"}));
         EXPECT_EQ(entries(d / "frames"), std::set<std::string>{"0002.png"});
     }
 }

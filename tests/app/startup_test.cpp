@@ -34,7 +34,7 @@ TEST(Startup, HardwareChecksFailBeforeTheModeChanges) {
         {"--adapter", "none"},
         {"--video-memory", "511"},
         {"--video-memory", "256"},
-        {"--video-memory", "-1"},
+        {"--video-memory", "0"},
     };
     for (const auto& args : cases) {
         HeadlessRun run = runheadless("key 27\n", args);
@@ -64,7 +64,7 @@ TEST(Startup, EachFailedCheckSaysWhatWasMissingInOneLine) {
         {{"--font", "nosuch.rk"},
          true,
          "piechart-headless: cannot use the screen font nosuch.rk: the font file cannot be "
-         "opened; name one with --font FILE\n"},
+         "opened: No such file or directory; name one with --font FILE\n"},
     };
     for (const auto& c : cases) {
         HeadlessRun run = runheadless("key 27\n", c.args, c.withfont);
@@ -228,7 +228,7 @@ TEST(StartupDeathTest, RefusedDataSetsNeverSetTheGraphicsMode) {
         RecordingBackend backend;
         witness(backend);
         FreshKit fresh(&backend);
-        EXPECT_EXIT(function("t", testnames, c.values, c.n), ExitedWithCode(1),
+        EXPECT_EXIT(presentchart("t", testnames, c.values, c.n), ExitedWithCode(1),
                     Not(HasSubstr("[graphicsmode]")))
             << c.what;
     }
@@ -237,7 +237,7 @@ TEST(StartupDeathTest, RefusedDataSetsNeverSetTheGraphicsMode) {
     witness(backend, false);
     FreshKit fresh(&backend);
     double values[13] = {1, 2, 3};
-    EXPECT_EXIT(function("t", testnames, values, 3), ExitedWithCode(1),
+    EXPECT_EXIT(presentchart("t", testnames, values, 3), ExitedWithCode(1),
                 HasSubstr("[graphicsmode]"));
 }
 

@@ -7,11 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/png_writer.h"
+#include "platform/files/indexed_png.h"
 #include "platform/kit/kit_state.h"
 #include "tests/support/chart_check.h"
 
 namespace {
+
+// The screen as the runner's shot would have it.
+void writescreen(const std::string& path, const std::uint8_t* screen) {
+    const auto colours = pngcolours(kit::palette());
+    std::string reason;
+    if (!writeindexedpng(path, {screen, kit::screenwidth, kit::screenheight, colours},
+                         PngStyle::fast, &reason))
+        std::fprintf(stderr, "chart_pictures: cannot write %s: %s\n", path.c_str(), reason.c_str());
+}
 
 class Pictures : public chart::PropertyCheck {
   public:
@@ -19,12 +28,11 @@ class Pictures : public chart::PropertyCheck {
         : PropertyCheck(std::move(values)), dir(std::move(dir)) {}
     void firstpicture(const std::uint8_t* screen) override {
         PropertyCheck::firstpicture(screen);
-        writeindexedpng(dir + "/first.png", screen, 640, 480, nullptr);
+        writescreen(dir + "/first.png", screen);
     }
     void frame(int k, int index, double i, const std::uint8_t* screen) override {
         PropertyCheck::frame(k, index, i, screen);
-        if (index == 5)
-            writeindexedpng(dir + "/held-" + std::to_string(k) + ".png", screen, 640, 480, nullptr);
+        if (index == 5) writescreen(dir + "/held-" + std::to_string(k) + ".png", screen);
     }
     std::string dir;
 };

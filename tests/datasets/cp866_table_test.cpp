@@ -1,6 +1,6 @@
 // The page's text conversion (app/cp866_table.cpp) against the C library's iconv, which
 // the native programs convert with: the same verdict on every code point and on malformed
-// UTF-8, at the same byte.
+// UTF-8, at the same byte, and the same character for every byte the other way.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -30,10 +30,11 @@ std::string utf8of(char32_t c) {
     return s;
 }
 
-// iconv from UTF-8 to code: the output, or the offset of the first byte it refused.
+// iconv from UTF-8 (or from) to code: the output, or the offset of the first byte it
+// refused.
 struct Iconv {
     iconv_t cd;
-    explicit Iconv(const char* to) : cd(iconv_open(to, "UTF-8")) {}
+    explicit Iconv(const char* to, const char* from = "UTF-8") : cd(iconv_open(to, from)) {}
     ~Iconv() { iconv_close(cd); }
     std::size_t convert(const std::string& text, std::string* out) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -86,6 +87,29 @@ TEST(Cp866Table, EveryCodePointAsIconvConvertsIt) {
     std::string out, why;
     EXPECT_FALSE(tocp866("a\tb\xE2\x82\xAC", &out, &why));
     EXPECT_EQ(why, "'\xE2\x82\xAC' (U+20AC) is not in the screen font (code page 866)");
+}
+
+// Back to UTF-8: each byte is the character iconv gives it, which converts to that byte
+// again; a text is its bytes' characters in turn.
+TEST(Cp866Table, EveryByteBackToUtf8AsIconvConvertsIt) {
+    Iconv utf8("UTF-8", "CP866");
+    ASSERT_NE(utf8.cd, reinterpret_cast<iconv_t>(-1));
+    std::string all, allwanted;
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        std::string want;
+        ASSERT_EQ(utf8.convert(byte, &want), std::string::npos) << b;
+        EXPECT_EQ(fromcp866(byte), want) << b;
+        std::string again, why;
+        if (b >= 0x20 && b != 0x7F) {
+            EXPECT_TRUE(tocp866(want, &again, &why)) << b << ": " << why;
+            EXPECT_EQ(again, byte) << b;
+        }
+        all += byte;
+        allwanted += want;
+    }
+    EXPECT_EQ(fromcp866(all), allwanted);
+    EXPECT_EQ(fromcp866(""), "");
 }
 
 TEST(Cp866Table, MalformedUtf8RefusedAtTheByteIconvRefuses) {

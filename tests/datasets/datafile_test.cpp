@@ -169,13 +169,178 @@ TEST(DataFile, LimitsFromTheScreen) {
     EXPECT_TRUE(readcsv("a,1\n", &d, &why, &title77)) << why;
     EXPECT_FALSE(readcsv("a,1\n", &d, &why, &title78));
     EXPECT_EQ(why,
-              "data.csv: the title: it is 78 characters; the title bar holds at most 77 "
+              "data.csv: the title: it is 78 characters wide; the title bar holds at most 77 "
               "beside the close box");
     // Cyrillic is one byte a character on the screen.
     std::string cyrillic;
     for (int i = 0; i < 49; ++i) cyrillic += "Ж";
     EXPECT_TRUE(readcsv(cyrillic + ",1\n", &d, &why)) << why;
     EXPECT_TRUE(readcsv(rows(12), &d, &why)) << why;
+}
+
+TEST(DataFile, LimitsCountCellsAWideCharacterTakingTwo) {
+    GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    DataSet d;
+    std::string why;
+    std::string wide24, greek49;
+    for (int i = 0; i < 24; ++i) wide24 += "中";
+    for (int i = 0; i < 49; ++i) greek49 += "α";
+    const std::string title38 = wide24.substr(0, 14 * 3) + wide24;  // 38 wide characters
+    EXPECT_TRUE(parsedataset(wide24 + "x,1\n", DataKind::delimited, "data.csv", "data", &title38,
+                             {}, &d, &why,
+                             &glyphs))
+        << why;  // 49 cells, and a title of 76
+    EXPECT_TRUE(parsedataset(greek49 + ",1\n", DataKind::delimited, "data.csv", "data", nullptr, {},
+                             &d, &why,
+                             &glyphs))
+        << why;  // 49 cells of four bytes each fill the entry
+    EXPECT_EQ(std::strlen(d.inf[0]), 49u * 3u);
+    EXPECT_FALSE(parsedataset(wide24 + "xy,1\n", DataKind::delimited, "data.csv", "data", nullptr,
+                              {}, &d, &why, &glyphs));
+    EXPECT_EQ(why, "data.csv: line 1: the name is 50 characters wide; at most 49 fit");
+    const std::string title39 = title38 + "中";
+    EXPECT_FALSE(parsedataset("a,1\n", DataKind::delimited, "data.csv", "data", &title39, {}, &d,
+                              &why, &glyphs));
+    EXPECT_EQ(why,
+              "data.csv: the title: it is 78 characters wide; the title bar holds at most 77 "
+              "beside the close box");
+}
+
+// A glyph file of the user's may have narrow glyphs beyond the Basic Multilingual Plane,
+// as Unifont's upper planes do (Old Italic, U+10300 on): a mark and four bytes a cell, 49
+// of which must fit the name's entry and leave the next entry as it was.
+TEST(DataFile, ANameOfFourByteCharactersInOneCellEachFitsItsEntry) {
+    std::string file = "PCGLYPHS";
+    file += std::string("\x01\x00\x01\x00", 4);  // version 1, one block
+    const std::uint32_t offset = 22, size = 256 + 256 * 16;
+    file += std::string("\x03\x01", 2);  // block 0x103
+    for (int i = 0; i < 4; ++i) file += static_cast<char>(offset >> (8 * i) & 0xFF);
+    for (int i = 0; i < 4; ++i) file += static_cast<char>(size >> (8 * i) & 0xFF);
+    file += std::string(256, '\x01') + std::string(256 * 16, '\x18');  // all narrow
+    const fs::path path = fs::path(testing::TempDir()) / "upper.glyphs";
+    std::ofstream(path, std::ios::binary) << file;
+    GlyphFile glyphs({path.string()});
+    std::string olditalic49;
+    for (int i = 0; i < 49; ++i) olditalic49 += "\xf0\x90\x8c\x80";  // U+10300
+    DataSet d;
+    std::string why;
+    ASSERT_TRUE(parsedataset(olditalic49 + ",1\nb,1\n", DataKind::delimited, "data.csv", "data",
+                             nullptr, {}, &d, &why, &glyphs))
+        << why;
+    EXPECT_EQ(std::strlen(d.inf[0]), 49u * 5u);
+    EXPECT_STREQ(d.inf[1], "b");
+    EXPECT_EQ(d.warning, "");
+    fs::remove(path);
+}
+
+// The text of a data set with letters beyond code page 866: each character in the cells
+// its glyph takes, marked for the kit (platform/kit/cells.h), with its glyph handed on.
+TEST(DataFile, LettersOfEveryLanguageTheScreenCanShow) {
+    GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    DataSet d;
+    std::string why;
+    const std::string csv = "Café,1\nüßäŁżΕα,1\n€£½×,1\n中文,1\nCafe\xcc\x81,1\nКуба,1\n";
+    ASSERT_TRUE(
+        parsedataset(csv, DataKind::delimited, "data.csv", "data", nullptr, {}, &d, &why, &glyphs))
+        << why;
+    ASSERT_EQ(d.n, 6);
+    EXPECT_STREQ(d.inf[0], "Caf\x01\xc3\xa9");
+    EXPECT_STREQ(d.inf[1],
+                 "\x01\xc3\xbc\x01\xc3\x9f\x01\xc3\xa4\x01\xc5\x81\x01\xc5\xbc\x01\xce"
+                 "\x95\x01\xce\xb1");
+    EXPECT_STREQ(d.inf[2], "\x01\xe2\x82\xac\x01\xc2\xa3\x01\xc2\xbd\x01\xc3\x97");
+    EXPECT_STREQ(d.inf[3], "\x02\xe4\xb8\xad\x02\xe6\x96\x87");  // two cells each
+    EXPECT_STREQ(d.inf[4], d.inf[0]) << "e and a combining acute are é (NFC)";
+    EXPECT_STREQ(d.inf[5], "\x8a\xe3\xa1\xa0") << "code page 866 as it always was";
+    EXPECT_EQ(d.warning, "");
+    std::vector<char32_t> codes;
+    for (const CellGlyph& g : d.glyphs) codes.push_back(g.code);
+    EXPECT_THAT(codes, ElementsAre(0xA3, 0xBD, 0xD7, 0xDF, 0xE4, 0xE9, 0xFC, 0x141, 0x17C, 0x395,
+                                   0x3B1, 0x20AC, 0x4E2D, 0x6587));
+    EXPECT_EQ(d.glyphs[12].cells, 2);
+    EXPECT_EQ(d.title, "data");
+}
+
+// The window's title is the chart's in UTF-8: code page 866 bytes turned back, marked
+// characters as they came, the replacement glyph as U+FFFD.
+TEST(DataFile, TheTitleForTheWindowIsTheTextInUtf8) {
+    GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    for (const std::string title :
+         {"Урожай, 2024 г.", "Café 中文 Куба ½", "中", "é", "Ελλάδα — Éire",
+          "a\xf0\x9f\x98\x80"
+          "b"}) {
+        DataSet d;
+        std::string why;
+        ASSERT_TRUE(parsedataset("a,1\n", DataKind::delimited, "data.csv", "data", &title, {}, &d,
+                                 &why, &glyphs))
+            << why;
+        const bool replaced = title.find("\xf0") != std::string::npos;
+        EXPECT_EQ(cellsutf8(d.title), replaced ? "a\xef\xbf\xbd"
+                                                 "b"
+                                               : title)
+            << title;
+    }
+    EXPECT_EQ(cellsutf8(""), "");
+    EXPECT_EQ(cellsutf8("\x8a\xe3\xa1\xa0"), "Куба") << "code page 866 alone";
+    EXPECT_EQ(cellsutf8("a\x01"), "a") << "a mark without its character leaves nothing";
+}
+
+TEST(DataFile, ACharacterNeitherFontHasIsShownAsTheReplacementWithOneWarning) {
+    GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    DataSet d;
+    std::string why;
+    ASSERT_TRUE(parsedataset("a,1\n\xf0\x9f\x98\x80 smile,1\nb\xf0\x9f\x8d\x8e,1\n",
+                             DataKind::delimited, "data.csv", "data", nullptr, {}, &d, &why,
+                             &glyphs))
+        << why;
+    EXPECT_STREQ(d.inf[1], "\x01\xef\xbf\xbd smile");  // U+FFFD, Unifont's, in one cell
+    EXPECT_EQ(d.warning,
+              "data.csv: line 2: the name: '\xf0\x9f\x98\x80' (U+1F600) is in neither screen "
+              "font; it is shown as the replacement glyph, as are 1 more");
+    ASSERT_EQ(d.glyphs.size(), 1u);
+    EXPECT_EQ(d.glyphs[0].code, 0xFFFDu);
+    // Without a glyph file every character outside code page 866 is one.
+    ASSERT_TRUE(
+        parsedataset("Café,1\n", DataKind::delimited, "data.csv", "data", nullptr, {}, &d, &why))
+        << why;
+    EXPECT_STREQ(d.inf[0], "Caf\x01\xef\xbf\xbd");
+    EXPECT_EQ(d.warning,
+              "data.csv: line 1: the name: '\xc3\xa9' (U+00E9) is not in the screen font, and no "
+              "glyph file was found; it is shown as the replacement glyph");
+}
+
+TEST(DataFile, ATitleFromTheFilesNameIsNeverRefusedButShortened) {
+    GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    DataSet d;
+    std::string why;
+    auto fromname = [&](const std::string& stem) {
+        EXPECT_TRUE(parsedataset("a,1\n", DataKind::delimited, stem + ".csv", stem, nullptr, {}, &d,
+                                 &why, &glyphs))
+            << why;
+        return d.title;
+    };
+    EXPECT_EQ(fromname(std::string(77, 'n')), std::string(77, 'n'));
+    EXPECT_EQ(fromname(std::string(78, 'n')), std::string(76, 'n') + "\x01\xe2\x80\xa6");
+    std::string wide;
+    for (int i = 0; i < 40; ++i) wide += "中";
+    const std::string cut = fromname(wide);  // 38 wide characters and the ellipsis: 77 cells
+    EXPECT_EQ(cut, [] {
+        std::string s;
+        for (int i = 0; i < 38; ++i) s += "\x02\xe4\xb8\xad";
+        return s + "\x01\xe2\x80\xa6";
+    }());
+    EXPECT_EQ(d.warning, "");
+    // What a text could not hold is shown as the replacement glyph, with the warning.
+    EXPECT_EQ(fromname("a\tb\xff\xd7\xa9"),
+              "a\x01\xef\xbf\xbd"
+              "b\x01\xef\xbf\xbd\x01\xef\xbf\xbd");
+    EXPECT_EQ(d.warning,
+              "a\tb\xff\xd7\xa9.csv: the title: control character (U+0009) cannot be shown; it is "
+              "shown as the replacement glyph, as are 2 more");
+    // A title of the file's own or the user's is refused as before.
+    const std::string mine(78, 't');
+    EXPECT_FALSE(
+        parsedataset("a,1\n", DataKind::delimited, "x.csv", "x", &mine, {}, &d, &why, &glyphs));
 }
 
 struct Bad {
@@ -214,10 +379,17 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         {false, "Name,Value\n\n", "no slices"},
         {false, "a,0\nb,0\n", "every value is 0; at least one must be above 0"},
         {false, "a,1e308\nb,1e308\n", "the values add up to more than can be held"},
-        {false, "caf\xc3\xa9,1\n",
-         "line 1: the name: '\xc3\xa9' (U+00E9) is not in the screen font (code page 866)"},
+        {false, "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d,1\n",
+         "line 1: the name: '\xd7\xa9' (U+05E9) is a letter of a right-to-left script, which "
+         "the screen, drawing left to right, would show in the wrong order"},
+        {false, "ok,1\nرقم,1\n",
+         "line 2: the name: '\xd8\xb1' (U+0631) is a letter of a "
+         "right-to-left script"},
         {false, "a\tb,1\n", "line 1: the name: control character (U+0009) cannot be shown"},
-        {false, std::string(50, 'n') + ",1\n", "line 1: the name is 50 characters; at most 49 fit"},
+        {false, "\xc3\xa9\x7f,1\n", "line 1: the name: control character (U+007F) cannot be shown"},
+        {false, "a\xc2\x85,1\n", "line 1: the name: control character (U+0085) cannot be shown"},
+        {false, std::string(50, 'n') + ",1\n",
+         "line 1: the name is 50 characters wide; at most 49 fit"},
         {false, rows(13), "line 13: more than 12 slices (the screen has 12 slice colours)"},
         {true, "{\"slices\": [", "line 1, column 13: malformed JSON"},
         {true, "[1, 2]", "not a JSON object {\"slices\": [...]}"},
@@ -236,8 +408,10 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         {true, "{\"slices\": [{\"name\": \"a\", \"value\": 1, \"colour\": 3}]}",
          "slices[0]: unknown member \"colour\" (a slice has \"name\" and \"value\")"},
         {true, "{\"slices\": []}", "no slices"},
-        {true, "{\"title\": \"\xe2\x82\xac\", \"slices\": [{\"name\": \"a\", \"value\": 1}]}",
-         "the title: '\xe2\x82\xac' (U+20AC) is not in the screen font (code page 866)"},
+        {true, "{\"title\": \"\xd7\x90\", \"slices\": [{\"name\": \"a\", \"value\": 1}]}",
+         "the title: '\xd7\x90' (U+05D0) is a letter of a right-to-left script"},
+        {true, "{\"title\": \"a\\u0007\", \"slices\": [{\"name\": \"a\", \"value\": 1}]}",
+         "the title: control character (U+0007) cannot be shown"},
         // A first row whose value is a number is data, refused as any other row.
         {false, "Rent,-5\nFood,300\n", "line 1: the value '-5' is negative"},
         {false, "a,1\nb,1\xc2\xa0kg\n", "line 2: the value '1\xc2\xa0kg' is not a number"},
@@ -281,13 +455,16 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         {true, std::string(65, '[') + std::string(65, ']'),
          "line 1, column 65: lists and objects nested more than 64 deep"},
         {true, "{\"title\": \"" + std::string(5000, 't') + "\", \"slices\": []}",
-         "line 1, column 11: a string of more than 4096 bytes; a title holds at most 77 "
-         "characters"},
+         "line 1, column 11: a string of more than 4096 bytes; a title is at most 77 "
+         "characters wide"},
     };
     for (const Bad& c : cases) {
         DataSet d;
         std::string why;
-        const bool ok = c.json ? readjson(c.text, &d, &why) : readcsv(c.text, &d, &why);
+        GlyphFile glyphs({PIECHART_GLYPH_FILE});
+        const bool ok =
+            parsedataset(c.text, c.json ? DataKind::json : DataKind::delimited,
+                         c.json ? "data.json" : "data.csv", "data", nullptr, {}, &d, &why, &glyphs);
         EXPECT_FALSE(ok) << c.text;
         const std::string want = (c.json ? "data.json: " : "data.csv: ") + c.message;
         EXPECT_EQ(why.substr(0, want.size()), want) << c.text;
@@ -311,8 +488,7 @@ TEST(DataFile, TheFileIsEchoedOnOneSafeLineOfAtMost40Characters) {
          "line 2: the value '1" + zh39 + "\u2026' is not a number"},
         {false, "a,-" + std::string(60, '1'),
          "line 1: the value '-" + std::string(39, '1') + "\u2026' is negative"},
-        {false, "a\xc2\x9b,1\n",
-         "line 1: the name: control character (U+009B) is not in the screen font (code page 866)"},
+        {false, "a\xc2\x9b,1\n", "line 1: the name: control character (U+009B) cannot be shown"},
         {true, R"({"\u001b[2J": 1})",
          "unknown member \"<U+001B>[2J\" (a data file has \"title\" and \"slices\")"},
         {true, "{\"slices\": [{\"name\": \"a\", \"value\": -1." + std::string(60, '0') + "}]}",

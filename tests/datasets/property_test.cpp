@@ -1,14 +1,18 @@
 // The seeded property test: generated data sets of 1 to 12 slices (plain values, zeros,
 // tiny shares, one dominant slice, equal slices, boundaries on exactly 90, 180 and 270
 // degrees), each drawn in-process with its first picture and every pull-out, and every
-// frame checked (chart::PropertyCheck says what). Eight shards of 300 data sets, so CTest
-// runs them side by side; PIECHART_PROPERTY_SETS sets the number per shard.
+// frame checked (chart::PropertyCheck says what), each under a generated title of letters
+// from many scripts (code page 866, Latin, Greek, CJK, Hangul, combining accents, emoji)
+// laid out on the screen's cells with the glyph file, whose cells must hold all of its ink
+// where the title's cell count puts them. Eight shards of 300 data sets, so CTest runs them
+// side by side; PIECHART_PROPERTY_SETS sets the number per shard.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 #include <string>
 
+#include "app/screen_text.h"
 #include "furniture/font_file.h"
 #include "tests/support/chart_check.h"
 #include "tests/support/headless_run.h"
@@ -16,6 +20,57 @@
 namespace {
 
 constexpr int shards = 8;
+
+// A title of up to 40 characters drawn from many scripts.
+std::string randomtitle(std::mt19937_64& rng) {
+    static const char* const pool[] = {"a",
+                                       "Z",
+                                       " ",
+                                       "7",
+                                       "Ж",
+                                       "ы",
+                                       "é",
+                                       "ß",
+                                       "Ł",
+                                       "ż",
+                                       "Ω",
+                                       "α",
+                                       "€",
+                                       "½",
+                                       "中",
+                                       "文",
+                                       "한",
+                                       "\xcc\x81",
+                                       "\xf0\x9f\x98\x80"};
+    std::string title;
+    const int length = static_cast<int>(rng() % 41);
+    for (int i = 0; i < length; ++i) title += pool[rng() % std::size(pool)];
+    return title;
+}
+
+// The first picture's title: every pixel of the band's colour or black, and the black ones
+// (the glyphs' ink) only in its cells, x = (659 - 8 L) / 2 for L cells, rows 3 to 18, or
+// in the close box.
+class TitleCheck : public chart::PropertyCheck {
+  public:
+    TitleCheck(std::vector<double> values, int cells)
+        : PropertyCheck(std::move(values)), cells(cells) {}
+    void firstpicture(const std::uint8_t* screen) override {
+        PropertyCheck::firstpicture(screen);
+        const int x1 = (659 - 8 * cells) / 2, x2 = x1 + 8 * cells - 1;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 20; x < 640; ++x) {
+                const std::uint8_t p = screen[y * 640 + x];
+                const bool cell = y >= 3 && y <= 18 && x >= x1 && x <= x2;
+                if (p != 100 && !(p == 0 && cell)) {
+                    fault("title: (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                          std::to_string(p));
+                    return;
+                }
+            }
+    }
+    int cells;
+};
 
 class Property : public ::testing::TestWithParam<int> {};
 
@@ -25,16 +80,25 @@ TEST_P(Property, EveryGeneratedDataSetDrawsSoundly) {
     const char* count = std::getenv("PIECHART_PROPERTY_SETS");
     const int sets = count != nullptr ? std::atoi(count) : 300;
     std::mt19937_64 rng(20240611 + GetParam());
+    GlyphFile glyphs({glyphfilepath()});
     int failed = 0;
     for (int d = 0; d < sets; ++d) {
         const std::vector<double> values = chart::randomvalues(rng);
-        chart::PropertyCheck check(values);
-        ASSERT_TRUE(chart::drawchart(values, check, &font)) << chart::valuestext(values);
+        TextLayout layout(&glyphs);
+        ScreenText title;
+        std::string why;
+        const std::string utf8 = randomtitle(rng);
+        ASSERT_TRUE(layout.layout(utf8, 77, &title, &why)) << utf8 << ": " << why;
+        if (title.cells > 77) title = ScreenText{};  // refused as too wide
+        TitleCheck check(values, title.cells);
+        ASSERT_TRUE(chart::drawchart(values, check, &font, title.bytes.c_str(), layout.glyphs()))
+            << chart::valuestext(values);
         if (check.faults.empty()) continue;
         if (++failed > 10) continue;
         std::string all;
         for (const std::string& f : check.faults) all += "\n  " + f;
-        ADD_FAILURE() << "data set " << d << ": " << chart::valuestext(values) << all;
+        ADD_FAILURE() << "data set " << d << ": " << chart::valuestext(values) << ", title " << utf8
+                      << all;
     }
     EXPECT_EQ(failed, 0) << "of " << sets << " data sets";
 }

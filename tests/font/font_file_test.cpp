@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "furniture/font_search.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,7 +61,7 @@ TEST_F(FontFileTest, ReadsTheFirstRecordOfAnExactOrLongerFile) {
         SCOPED_TRACE(size);
         const auto bytes = record(size);
         Font font;
-        const char* reason = nullptr;
+        std::string reason;
         const std::size_t open = openfiles();
         ASSERT_TRUE(readfontfile(write(bytes).c_str(), &font, &reason)) << reason;
         EXPECT_EQ(std::memcmp(&font, bytes.data(), sizeof font), 0);
@@ -87,7 +89,7 @@ TEST_F(FontFileTest, RefusesWhatTheProgramCannotUse) {
         std::optional<std::vector<std::uint8_t>> bytes;  // none: no file at all
         const char* reason;                              // a part of the reason
     } cases[] = {
-        {"missing", std::nullopt, "cannot be opened"},
+        {"missing", std::nullopt, "cannot be opened: No such file or directory"},
         {"empty", record(0), "shorter"},
         {"one byte short", record(sizeof(Font) - 1), "shorter"},
         {"header only", record(2), "shorter"},
@@ -105,12 +107,11 @@ TEST_F(FontFileTest, RefusesWhatTheProgramCannotUse) {
 
         Font font;
         std::memset(&font, 0xEE, sizeof font);
-        const char* reason = nullptr;
+        std::string reason;
         const std::size_t open = openfiles();
         EXPECT_FALSE(readfontfile(path.c_str(), &font, &reason));
-        ASSERT_NE(reason, nullptr);
-        EXPECT_NE(std::strstr(reason, test.reason), nullptr) << reason;
-        EXPECT_EQ(std::strchr(reason, '\n'), nullptr);
+        EXPECT_NE(reason.find(test.reason), std::string::npos) << reason;
+        EXPECT_EQ(reason.find('\n'), std::string::npos);
         EXPECT_EQ(font.width, 0xEE);  // a refused record never reaches the caller
         EXPECT_EQ(font.data[4095], 0xEE);
         EXPECT_EQ(openfiles(), open);
@@ -127,22 +128,41 @@ TEST_F(FontFileTest, RefusesWhatIsNotARegularFileWithoutWaitingOnIt) {
         SCOPED_TRACE(path.string());
         Font font;
         std::memset(&font, 0xEE, sizeof font);
-        const char* reason = nullptr;
+        std::string reason;
         const std::size_t open = openfiles();
         EXPECT_FALSE(readfontfile(path.c_str(), &font, &reason));
-        ASSERT_NE(reason, nullptr);
-        EXPECT_STREQ(reason, "the font file is not a regular file");
+        EXPECT_EQ(reason, "the font file is not a regular file");
         EXPECT_EQ(font.width, 0xEE);
         EXPECT_EQ(openfiles(), open);
     }
     ::alarm(0);
 }
 
+// A symbolic link that leads round in a loop cannot be opened, and the reason says so in
+// the system's words; in the search it ends the search there, as a refused file does,
+// rather than passing on to a font further down the list.
+TEST_F(FontFileTest, ASymbolicLinkInALoopIsRefusedWithTheReason) {
+    const fs::path loop = dir / "8x16.rk";
+    fs::create_symlink("8x16.rk", loop);
+    constexpr char why[] = "Too many levels of symbolic links";
+    Font font;
+    std::string reason;
+    EXPECT_FALSE(readfontfile(loop.c_str(), &font, &reason));
+    EXPECT_EQ(reason, std::string("the font file cannot be opened: ") + why);
+    for (const std::vector<std::string>& places :
+         {std::vector<std::string>{loop.string()}, {loop.string(), FONT_RECORD}}) {
+        std::string problem;
+        EXPECT_FALSE(findfont(places, &font, &problem)) << places.size();
+        EXPECT_EQ(problem, "cannot use the screen font " + loop.string() +
+                               ": the font file cannot be opened: " + why);
+    }
+}
+
 // The record the build made from the console font: the program's texts are cp866 Cyrillic
 // words and percentages, so those glyphs must be there.
 TEST(BuiltFontRecord, HoldsTheGlyphsOfThePrograms) {
     Font font;
-    const char* reason = nullptr;
+    std::string reason;
     ASSERT_TRUE(readfontfile(FONT_RECORD, &font, &reason)) << reason;
     EXPECT_EQ(font.width, 8);
     EXPECT_EQ(font.height, 16);

@@ -1,13 +1,15 @@
 // The psf2rk program: reading plain and gzip-compressed fonts from disk, writing the
 // record, and failing with one line on stderr and no output file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -54,9 +56,11 @@ class Psf2rkTest : public ::testing::Test {
         return dir / name;
     }
 
-    Outcome run(const std::string& args) {
+    // The tool on args; before, when given, is shell commands to run first.
+    Outcome run(const std::string& args, const std::string& before = "") {
         const fs::path err = dir / "stderr.txt";
-        const std::string command = "'" PSF2RK "' " + args + " 2>'" + err.string() + "'";
+        const std::string command =
+            "(" + before + "'" PSF2RK "' " + args + ") 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         Outcome result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}};
         std::ifstream in(err);
@@ -178,33 +182,65 @@ TEST_F(Psf2rkTest, FailureLeavesAnEarlierOutputAlone) {
     EXPECT_EQ(readall(output), earlier);
 }
 
-TEST_F(Psf2rkTest, OutputThatIsNotARegularFileIsRefusedAndLeftAsItWas) {
-    const std::string input = quoted(writeplain("in.psf", psf1(0x00)));
-    const Bytes earlier(sizeof(Font), 0x5A);
-    writeplain("earlier.rk", earlier);
-    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+// The record is made as every output is: a FIFO takes it and stays a FIFO, a link's file
+// is replaced and the link stays, a folder is refused; no temporary file is left.
+TEST_F(Psf2rkTest, OutputThatIsNotARegularFileIsWrittenThroughOrRefused) {
+    const Bytes font = psf1(0x00);
+    const std::string input = quoted(writeplain("in.psf", font));
+    const PsfConversion expected = convertpsf(font);
+    const Bytes record(reinterpret_cast<const std::uint8_t*>(&expected.font),
+                       reinterpret_cast<const std::uint8_t*>(&expected.font) + sizeof(Font));
+    writeplain("earlier.rk", Bytes(sizeof(Font), 0x5A));
     fs::create_symlink("earlier.rk", dir / "link.rk");
     fs::create_directory(dir / "folder");
-    std::vector<std::string> outputs = {"fifo", "link.rk", "folder"};
-    // A device of the test's own (the null device's numbers), never one of the machine's.
-    if (::mknod((dir / "device").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0) {
-        outputs.push_back("device");
-    }
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    // Held open for reading and writing, the FIFO takes the whole record without a reader
+    // waiting on it.
+    const int reader = ::open((dir / "fifo").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
     const std::set<std::string> before = entries();
-    for (const std::string& output : outputs) {
-        SCOPED_TRACE(output);
-        struct stat was;
-        ASSERT_EQ(::lstat((dir / output).c_str(), &was), 0);
-        const Outcome result = run(input + " " + quoted(dir / output));
-        EXPECT_EQ(result.status, 1);
-        expectoneline(result.err);
-        EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << result.err;
-        struct stat is;
-        ASSERT_EQ(::lstat((dir / output).c_str(), &is), 0);
-        EXPECT_EQ(is.st_mode & S_IFMT, was.st_mode & S_IFMT) << "still what it was";
-        EXPECT_EQ(entries(), before);
-    }
-    EXPECT_EQ(readall(dir / "earlier.rk"), earlier) << "the file behind the link";
+
+    Outcome result = run(input + " " + quoted(dir / "fifo"));
+    EXPECT_EQ(result.status, 0) << result.err;
+    Bytes piped(2 * sizeof(Font));
+    const ssize_t got = ::read(reader, piped.data(), piped.size());
+    piped.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    ::close(reader);
+    EXPECT_EQ(piped, record);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "fifo")));
+
+    result = run(input + " " + quoted(dir / "link.rk"));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.rk"));
+    EXPECT_EQ(readall(dir / "earlier.rk"), record);
+
+    result = run(input + " " + quoted(dir / "folder"));
+    EXPECT_EQ(result.status, 1);
+    expectoneline(result.err);
+    EXPECT_NE(result.err.find("cannot write " + (dir / "folder").string() + ": Is a directory"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+    EXPECT_EQ(entries(), before);
+}
+
+// A full disk, as a limit on the size of any file written: the record never stands in part,
+// an earlier one stays as it was, and the reason is the system's.
+TEST_F(Psf2rkTest, RecordThatCannotBeWrittenWholeLeavesNoFileAndSaysWhy) {
+    const std::string input = quoted(writeplain("in.psf", psf1(0x00)));
+    const Bytes earlier(sizeof(Font), 0x5A);
+    const fs::path output = writeplain("8x16.rk", earlier);
+    const std::set<std::string> before = entries();
+    // 512-byte blocks in the shell std::system runs; the signal for a file grown past the
+    // limit is ignored, so that the write fails instead.
+    const Outcome result = run(input + " " + quoted(output), "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(result.status, 1);
+    expectoneline(result.err);
+    EXPECT_NE(result.err.find("cannot write " + output.string() + ": " + std::strerror(EFBIG)),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(readall(output), earlier);
+    EXPECT_EQ(entries(), before);
 }
 
 TEST_F(Psf2rkTest, UnwritableOutputAndWrongArgumentsFail) {
@@ -212,9 +248,10 @@ TEST_F(Psf2rkTest, UnwritableOutputAndWrongArgumentsFail) {
     const struct {
         const char* name;
         std::string args;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"no such folder", input + " " + quoted(dir / "none" / "8x16.rk"), "cannot create"},
+        {"no such folder", input + " " + quoted(dir / "none" / "8x16.rk"),
+         "cannot write " + (dir / "none" / "8x16.rk").string() + ": No such file or directory"},
         {"no arguments", "", "usage: psf2rk INPUT.psf[.gz] OUTPUT.rk"},
         {"one argument", input, "usage:"},
         {"three arguments", input + " a b", "usage:"},

@@ -10,7 +10,6 @@
 namespace {
 
 using furnituretest::ScreenTest;
-using furnituretest::startcolors;
 using furnituretest::textbit;
 
 // The program's title in code page 866: 59 characters.
@@ -57,7 +56,7 @@ class FrameTest : public ScreenTest, public ::testing::WithParamInterface<FrameC
 
 TEST_P(FrameTest, DrawsBandInnerAreaTitleAndCloseBox) {
     const FrameCase& c = GetParam();
-    ramka(c.x1, c.y1, c.x2, c.y2, c.h, c.title.c_str(), startcolors);
+    ramka(furnituretest::windowchart(c.x1, c.y1, c.x2, c.y2, c.h, c.title));
     EXPECT_TRUE(screenis([&](int x, int y) { return framepixel(c, x, y); }));
 }
 
@@ -80,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 class StartupFrameTest : public ScreenTest {};
 
 TEST_F(StartupFrameTest, BandEdgesAndCloseBoxPixelSets) {
-    ramka(0, 0, 639, 479, 20, sugartitle.c_str(), startcolors);
+    ramka(furnituretest::windowchart(0, 0, 639, 479, 20, sugartitle));
     for (int i = 0; i < 640; ++i) {
         ASSERT_EQ(kit::pixel(i, 19), 100) << i;
         ASSERT_EQ(kit::pixel(i, 460), 100) << i;

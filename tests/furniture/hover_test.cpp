@@ -95,7 +95,7 @@ constexpr int straight[] = {0, 1, 2, 3, 4, 5, 6, 7, 3};
 class HoverRun : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        const char* reason = "";
+        std::string reason;
         fontread = readfontfile(fontfilepath(), &font, &reason);
         if (!fontread) return;
         std::string script = hover(background, "start.png");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "tests/furniture/screen_fixture.h"
@@ -23,6 +24,17 @@ class InformationTest : public ScreenTest {
     }
 };
 
+// A chart whose slice 0 has this name and colour, in this window (the bar uses x1, x2 and
+// y2 of it), on the background 0.
+Chart barchart(const char* name, int color, int x1, int x2, int y2) {
+    Chart chart;
+    chart.x1 = x1, chart.x2 = x2, chart.y2 = y2;
+    std::strncpy(chart.name[0], name, namebytes - 1);
+    chart.color[0] = color;
+    chart.color[backgroundslot] = 0;
+    return chart;
+}
+
 // The event loop's bar: (20, 439) to (619, 459), the name's cells from (25, 444), whose
 // 16 rows end on row 459, the bar's last.
 int barpixel(const char* name, int fill, int x, int y) {
@@ -33,7 +45,7 @@ int barpixel(const char* name, int fill, int x, int y) {
 }
 
 TEST_F(InformationTest, ShowFillsBarAndWritesNameInBlack) {
-    information(kuba, 3, 0, 0, 639, 479, 1);
+    information(barchart(kuba, 3, 0, 639, 479), 0, true);
     EXPECT_TRUE(screenis([](int x, int y) { return barpixel(kuba, 3, x, y); }));
     // The cells' last row is the bar's last row: the glyph rows 15 show on row 459.
     int black = 0;
@@ -42,20 +54,20 @@ TEST_F(InformationTest, ShowFillsBarAndWritesNameInBlack) {
 }
 
 TEST_F(InformationTest, ShowOverAnEarlierBarLeavesNothingOfIt) {
-    information(indonesia, 2, 0, 0, 639, 479, 1);
-    information(kuba, 7, 0, 0, 639, 479, 1);
+    information(barchart(indonesia, 2, 0, 639, 479), 0, true);
+    information(barchart(kuba, 7, 0, 639, 479), 0, true);
     EXPECT_TRUE(screenis([](int x, int y) { return barpixel(kuba, 7, x, y); }));
 }
 
 TEST_F(InformationTest, EraseFillsTheBarWithTheBackground) {
-    information(indonesia, 2, 0, 0, 639, 479, 1);
-    information(nullptr, 9, 0, 0, 639, 479, 0);  // the name and colour go unused
+    information(barchart(indonesia, 2, 0, 639, 479), 0, true);
+    information(barchart("", 9, 0, 639, 479), 0, false);  // the name and colour go unused
     EXPECT_TRUE(screenis(
         [](int x, int y) { return x >= 20 && x <= 619 && y >= 439 && y <= 459 ? 0 : before; }));
 }
 
 TEST_F(InformationTest, OffsetsAreFixedWhateverTheWindow) {
-    information(kuba, 5, 40, 100, 500, 300, 1);  // bar (120, 260) to (480, 280)
+    information(barchart(kuba, 5, 100, 500, 300), 0, true);  // bar (120, 260) to (480, 280)
     EXPECT_TRUE(screenis([](int x, int y) {
         if (x < 120 || x > 480 || y < 260 || y > 280) return before;
         const int bit = textbit(kuba, 125, 265, x, y);

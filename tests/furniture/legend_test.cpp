@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -40,12 +43,22 @@ int legendpixel(const LegendCase& c, int x, int y) {
     return before;
 }
 
+// The legend's chart: the window's corner at (x1, y1), n slices with the start-up's labels
+// and the colours above.
+Chart legendchart(int x1, int y1, int n) {
+    Chart chart;
+    chart.x1 = x1, chart.y1 = y1, chart.n = n;
+    std::copy(std::begin(colors), std::end(colors), chart.color);
+    std::memcpy(chart.label, startlabels, sizeof startlabels);
+    return chart;
+}
+
 class LegendTest : public ScreenTest, public ::testing::WithParamInterface<LegendCase> {};
 
 TEST_P(LegendTest, LabelsInSliceColoursAndNothingElse) {
     const LegendCase& c = GetParam();
     drwfillbox(1, before, 0, 0, 639, 479);
-    writingofprocents(colors, startlabels, c.x1, c.y1, c.n);
+    writingofprocents(legendchart(c.x1, c.y1, c.n));
     EXPECT_TRUE(screenis([&](int x, int y) { return legendpixel(c, x, y); }));
 }
 
@@ -62,7 +75,7 @@ class StartupLegendTest : public ScreenTest {};
 
 TEST_F(StartupLegendTest, TopsAndSharedRows) {
     drwfillbox(1, before, 0, 0, 639, 479);
-    writingofprocents(colors, startlabels, 0, 0, 8);
+    writingofprocents(legendchart(0, 0, 8));
     const int tops[8] = {23, 37, 51, 65, 79, 93, 107, 121};
     for (int i = 0; i < 8; ++i) {
         const int top = tops[i];

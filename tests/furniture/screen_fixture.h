@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "platform/kit/kit.h"
@@ -82,5 +84,14 @@ class ScreenTest : public ::testing::Test {
 
 // The colour table of the start-up: slices 1..12, frame 100, close box 102, background 0.
 inline constexpr const int (&startcolors)[16] = chart::colors;
+
+// A chart value with the start-up's colour table and this window, frame band and title.
+inline Chart windowchart(int x1, int y1, int x2, int y2, int w, const std::string& title = "") {
+    Chart c;
+    c.x1 = x1, c.y1 = y1, c.x2 = x2, c.y2 = y2, c.w = w;
+    c.title = title;
+    std::copy(std::begin(startcolors), std::end(startcolors), c.color);
+    return c;
+}
 
 }  // namespace furnituretest

@@ -26,7 +26,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/piechart bin/piechart-headless bin/psf2rk libexec/piechart/piechart \
-         share/piechart/8x16.rk share/applications/piechart.desktop \
+         share/piechart/8x16.rk share/piechart/8x16.glyphs share/applications/piechart.desktop \
          share/icons/hicolor/128x128/apps/piechart.png share/doc/piechart/copyright \
          share/doc/piechart/changelog.gz; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
@@ -60,6 +60,12 @@ status=0
 grep -q "cannot use the screen font 8x16.rk" "$work/runs.err" || fail "no line about the short font"
 "$prefix/bin/piechart-headless" --font "$prefix/share/piechart/8x16.rk" script.txt \
   || fail "--font did not override the current folder's font"
+# Letters beyond code page 866 come from the installed glyph file, found beside the font.
+rm 8x16.rk
+printf 'Café,1\n' > letters.csv
+"$prefix/bin/piechart-headless" --data letters.csv script.txt 2>"$work/runs.err" \
+  || fail "the installed runner refused letters beyond code page 866"
+[ ! -s "$work/runs.err" ] || fail "the installed glyph file was not found: $(cat "$work/runs.err")"
 cd "$work"
 
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
@@ -77,9 +83,9 @@ cd "$work/elsewhere"
 run_until_esc() {
   LSAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy PATH="$prefix/bin:$PATH" piechart "$@" &
   chart=$!
-  timeout 10 xdotool search --sync --onlyvisible --name '^piechart$' >/dev/null \
+  timeout 10 xdotool search --sync --onlyvisible --classname '^piechart$' >/dev/null \
     || fail "$what showed no window"
-  window=$(xdotool search --onlyvisible --name '^piechart$' | head -n1)
+  window=$(xdotool search --onlyvisible --classname '^piechart$' | head -n1)
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool key --window "$window" Escape
   status=0
@@ -97,7 +103,8 @@ mkdir -p data
 printf 'a,1\nb,-2\n' >data/bad.csv
 printf 'Bean,Tons\nArabica,75\nRobusta,25\n' >data/beans.csv
 status=0
-errors=$(PATH="$prefix/bin:$PATH" piechart --title 'data/bad.csv' data/bad.csv 2>&1) || status=$?
+# Its standard error is no terminal here: PIECHART_MESSAGE_BOX=0 keeps the line there alone.
+errors=$(PIECHART_MESSAGE_BOX=0 PATH="$prefix/bin:$PATH" piechart --title 'data/bad.csv' data/bad.csv 2>&1) || status=$?
 [ "$status" -eq 1 ] || fail "a bad data file ended with status $status, expected 1"
 case "$errors" in
   *"piechart: data/bad.csv: line 2: the value '-2' is negative"*) ;;

@@ -43,7 +43,7 @@ TEST(KitState, AdapterMemoryAndModes) {
 }
 
 // Whatever the last test left, a reset kit is a new machine: the hook, the font, the
-// viewport and the pointer services start over, and the count of resets moves on.
+// viewport and the pointer services start over.
 int hooked = 0;
 void hook(int, int, int, int, int) {
     ++hooked;
@@ -63,11 +63,9 @@ TEST(KitState, ResetStartsEveryPartAfresh) {
     mouseenter();
     mouseshow();
     kit::pointerbuttons(1);
-    const std::uint64_t resets = kit::resetcount();
     const std::size_t logged = backend.log.size();
 
     fresh.attach(nullptr);
-    EXPECT_EQ(kit::resetcount(), resets + 1);
     EXPECT_EQ(countof(0), 640 * 480) << "the pointer's image went with the screen";
     const kit::View v = kit::viewport();
     EXPECT_EQ((std::array{v.x1, v.y1, v.x2, v.y2}), (std::array{0, 0, 639, 479}));
@@ -117,6 +115,27 @@ TEST(KitState, DefaultPaletteIsStandardVga) {
     EXPECT_EQ(rgb(31), (C{255, 255, 255}));  // ... to white
     EXPECT_EQ(rgb(32), (C{0, 0, 255}));      // first hue ring starts at full blue
     for (int i = 248; i < 256; ++i) EXPECT_EQ(rgb(i), (C{0, 0, 0})) << i;
+}
+
+// An entry takes a colour as the DAC does, 6 bits a channel, and shows it widened like the
+// standard ones; reset keeps it (a program loads its colours before its backend and the
+// reset that attaches it), and standardpalette brings back every entry.
+TEST(KitState, LoadedPaletteEntriesAreWidenedAndKeptUntilTheStandardPaletteIsBack) {
+    using C = std::array<std::uint8_t, 3>;
+    const auto rgb = [](int i) {
+        const kit::Rgb c = kit::palette()[i];
+        return C{c.r, c.g, c.b};
+    };
+    kit::setdaccolour(1, 63, 32, 1);
+    kit::setdaccolour(256 + 12, 64 + 21, 0, 42);  // only the low byte and low 6 bits count
+    EXPECT_EQ(rgb(1), (C{255, 130, 4}));
+    EXPECT_EQ(rgb(12), (C{85, 0, 170}));
+    EXPECT_EQ(rgb(2), (C{0, 170, 0}));  // the others stay standard
+    kit::reset();
+    EXPECT_EQ(rgb(1), (C{255, 130, 4}));
+    kit::standardpalette();
+    EXPECT_EQ(rgb(1), (C{0, 0, 170}));
+    EXPECT_EQ(rgb(12), (C{255, 85, 85}));
 }
 
 TEST(KitState, ConsoleSpeakerAndFrames) {

@@ -1,5 +1,7 @@
+#include <cstring>
 #include <string>
 
+#include "platform/kit/cells.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace {
@@ -76,6 +78,57 @@ TEST_F(KitTest, TextIsCutToViewport) {
     EXPECT_TRUE(onlyrect(fg, 20, 450, 25, 459));
     drwstring(1, fg, bg, "BB", 10, -16);  // wholly above
     EXPECT_EQ(countof(bg), 0);
+}
+
+}  // namespace
+
+// Glyphs beyond the font record (cells.h): a marked character in the cells its mark says,
+// its glyph from the table, every other byte through the font record as before.
+namespace {
+
+// U+00E9: only the leftmost column; U+4E2D, two cells: only the rightmost of its 16.
+const CellGlyph testglyphs[] = {
+    {0xE9,
+     1,
+     {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000,
+      0x8000, 0x8000, 0x8000, 0x8000, 0x8000}},
+    {0x4E2D, 2, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+};
+const char marked[] =
+    "B\x01\xc3\xa9\x02\xe4\xb8\xad"
+    "B";
+
+TEST_F(KitTest, MarkedCharactersTakeTheirCellsWithTheirGlyphs) {
+    const Font f = makefont(8, 16);
+    fontset(&f);
+    glyphset(testglyphs, 2);
+    EXPECT_EQ(textcells(marked), 5);
+    drwstring(1, fg, bg, marked, 100, 50);
+    Pixels want = rect(100, 50, 107, 65);  // B
+    want.merge(rect(108, 50, 108, 65));    // é's column
+    want.merge(rect(131, 50, 131, 65));    // 中's last column, 16 pixels on
+    want.merge(rect(132, 50, 139, 65));    // B after the wide cell
+    EXPECT_EQ(pixelsof(fg), want);
+    EXPECT_EQ(pixelsof(fg).size() + pixelsof(bg).size(), rect(100, 50, 139, 65).size());
+    glyphset(nullptr, 0);  // the same bytes through the font record alone: one cell each
+    EXPECT_EQ(textcells(marked), static_cast<int>(std::strlen(marked)));
+}
+
+TEST_F(KitTest, AMarkedCharacterTheTableLacksIsABoxAndCellsAreClipped) {
+    const Font f = makefont(8, 16);
+    fontset(&f);
+    glyphset(testglyphs, 2);
+    drwstring(1, fg, bg, "\x01\xe2\x82\xac", 10, 10);  // U+20AC, not in the table
+    Pixels box = rect(11, 12, 16, 12);
+    box.merge(rect(11, 23, 16, 23));
+    box.merge(rect(11, 12, 11, 23));
+    box.merge(rect(16, 12, 16, 23));
+    EXPECT_EQ(pixelsof(fg), box);
+    // The wide glyph cut by the viewport on its right: its last column is not drawn.
+    setview(0, 0, 330, 479);
+    drwstring(1, 5, 6, "\x02\xe4\xb8\xad", 320, 100);
+    EXPECT_TRUE(onlyrect(6, 320, 100, 330, 115));
+    EXPECT_EQ(countof(5), 0);
 }
 
 }  // namespace

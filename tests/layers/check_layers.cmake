@@ -2,12 +2,24 @@
 # SDL shows up outside the desktop backend.
 #
 # The layers, top to bottom, and what each folder may include besides itself:
-#   programs/            app/, render/, furniture/, platform/ (any backend)
-#   tools/               platform/kit/
+#   programs/            app/, render/, furniture/, platform/ (any folder)
+#   tools/               programs/common/, furniture/ (the formats of the files it makes),
+#                        platform/kit/, platform/files/
 #   app/                 render/, furniture/, platform/kit/
-#   render/, furniture/  each other, platform/kit/
+#   furniture/           render/, platform/kit/
+#   render/              platform/kit/kit.h alone: it only draws, so nothing of the
+#                        furniture (the legend and the bar are the event loop's to draw),
+#                        and of the kit only its public header, not the backends' side
+#                        (kit_state.h) nor the kit's own files
+#   platform/<backend>/  platform/kit/, platform/files/
 #   platform/kit/        nothing
-#   platform/<backend>/  platform/kit/
+#   platform/files/      nothing
+# The tools are programs too, run by the build (psf2rk is installed as well): they stand
+# beside the programs, keep their command-line conventions (programs/common/) and draw
+# nothing. The glyph file's format is furniture's, which reads it (glyph_format.h), and
+# psf2rk writes it: the tool takes the format from there rather than keep a copy of it.
+# platform/files/ makes files whole and writes indexed PNGs for the backends
+# and the tools; it knows nothing of the kit's machine, so anything may stand on it.
 # tests/, bench/ and fuzz/ stand outside the layers and may include anything.
 #
 # SDL: no source outside platform/sdl/ includes an SDL header, no target other than
@@ -39,6 +51,8 @@ endforeach()
 function(layer_of relative out)
   if(relative MATCHES "^platform/([^/]+)/")
     set(${out} "platform/${CMAKE_MATCH_1}" PARENT_SCOPE)
+  elseif(relative MATCHES "^programs/common/")
+    set(${out} "programs/common" PARENT_SCOPE)
   elseif(relative MATCHES "^(programs|tools|app|render|furniture)/")
     set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
   else()
@@ -46,25 +60,35 @@ function(layer_of relative out)
   endif()
 endfunction()
 
-# Whether a source in layer `from` may include a header in layer `to`.
+# Whether a source in layer `from` may include a header in layer `to`. programs/common/
+# is a part of programs/ that the tools may include too.
 function(may_include from to out)
+  if(from STREQUAL "programs/common")
+    set(from "programs")
+  endif()
   set(ok FALSE)
   if(from STREQUAL to OR to STREQUAL "platform/kit")
     set(ok TRUE)
   elseif(from STREQUAL "programs")
-    if(to MATCHES "^(app|render|furniture|platform/.*)$")
+    if(to MATCHES "^(programs/common|app|render|furniture|platform/.*)$")
       set(ok TRUE)
     endif()
+  elseif(from STREQUAL "tools")
+    if(to MATCHES "^(programs/common|furniture|platform/files)$")
+      set(ok TRUE)
+    endif()
+  elseif(from MATCHES "^platform/" AND to STREQUAL "platform/files")
+    set(ok TRUE)
   elseif(from STREQUAL "app")
     if(to MATCHES "^(render|furniture)$")
       set(ok TRUE)
     endif()
-  elseif(from MATCHES "^(render|furniture)$")
-    if(to MATCHES "^(render|furniture)$")
+  elseif(from STREQUAL "furniture")
+    if(to STREQUAL "render")
       set(ok TRUE)
     endif()
   endif()
-  if(from STREQUAL "platform/kit" AND NOT to STREQUAL "platform/kit")
+  if(from MATCHES "^platform/(kit|files)$" AND NOT to STREQUAL from)
     set(ok FALSE)
   endif()
   set(${out} ${ok} PARENT_SCOPE)
@@ -94,6 +118,9 @@ foreach(source IN LISTS sources)
       may_include(${from} ${to} ok)
       if(NOT ok)
         list(APPEND failures "${relative} (${from}/) includes ${header} (${to}/)")
+      elseif(from STREQUAL "render" AND to STREQUAL "platform/kit" AND
+             NOT header STREQUAL "platform/kit/kit.h")
+        list(APPEND failures "${relative} (render/) includes ${header}: only platform/kit/kit.h")
       endif()
     endforeach()
   endif()

@@ -17,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -93,17 +94,17 @@ std::vector<Program> programs() {
     std::vector<Program> all = {
         {"piechart-headless",
          PIECHART_HEADLESS,
-         {"--frames", "--gif", "--log", "--font", "--adapter", "--video-memory", "--no-mouse",
-          "--no-block-memory", "--data", "--delimiter", "--decimal", "--encoding", "--column",
-          "SCRIPT", "--help", "--version", "Exit status"}},
+         {"--frames", "--gif", "--log", "--font", "--palette", "--adapter", "--video-memory",
+          "--frames-without", "--no-mouse", "--no-block-memory", "--data", "--delimiter",
+          "--decimal", "--encoding", "--column", "SCRIPT", "--help", "--version", "Exit status"}},
         {"psf2rk", PIECHART_PSF2RK, {"INPUT", "OUTPUT", "--help", "--version", "Exit status"}},
     };
 #ifdef PIECHART_DESKTOP
-    all.push_back(
-        {"piechart",
-         PIECHART_DESKTOP,
-         {"--font", "--fullscreen", "--scale", "--delimiter", "--decimal", "--encoding", "--column",
-          "--help", "--version", "Esc", "F11", "Alt+Enter", "Ctrl+F5", "Exit status"}});
+    all.push_back({"piechart",
+                   PIECHART_DESKTOP,
+                   {"--font", "--palette", "--fullscreen", "--scale", "--delimiter", "--decimal",
+                    "--encoding", "--column", "--help", "--version", "Esc", "F11", "Alt+Enter",
+                    "Ctrl+F5", "Exit status"}});
 #endif
     return all;
 }
@@ -117,6 +118,10 @@ TEST(CommandLine, HelpListsEveryOptionOnStdoutWithStatusZero) {
             EXPECT_EQ(ran.err, "") << p.name;
             EXPECT_THAT(ran.out, HasSubstr(std::string("Usage: ") + p.name)) << p.name;
             for (const char* option : p.options) EXPECT_THAT(ran.out, HasSubstr(option)) << p.name;
+            // Each option reads as its name and its value's name, without the parser's
+            // own words for a type or a check ("C,...:INT in [0 - 255] ...").
+            EXPECT_THAT(ran.out, Not(ContainsRegex(":(INT|UINT|NUMBER|FLOAT|TEXT)|in \\[")))
+                << p.name;
         }
     }
 }
@@ -163,6 +168,9 @@ TEST(CommandLine, UsageErrorsAreOneLineWithTheUsageAndStatusTwo) {
         {PIECHART_HEADLESS, {{"--column=", "script.txt"}, "--column: must not be empty"}},
         {PIECHART_HEADLESS,
          {{"--decimal", ",", "--decimal", ".", "script.txt"}, "--decimal is given more than once"}},
+        {PIECHART_HEADLESS, {{"--palette", "bright", "script.txt"}, "--palette"}},
+        {PIECHART_HEADLESS,
+         {{"--palette=contrast", "--palette=default", "script.txt"}, "given more than once"}},
         {PIECHART_PSF2RK, {{"in.psf"}, "OUTPUT is required"}},
         {PIECHART_PSF2RK, {{"--bogus", "in", "out"}, "unknown option --bogus"}},
         {PIECHART_PSF2RK, {{"in", "out", "more"}, "unexpected argument more"}},
@@ -173,6 +181,7 @@ TEST(CommandLine, UsageErrorsAreOneLineWithTheUsageAndStatusTwo) {
         {PIECHART_DESKTOP, {{"--fullscreen", "--fullscreen"}, "given more than once"}},
         {PIECHART_DESKTOP, {{"--font", ""}, "--font: must not be empty"}},
         {PIECHART_DESKTOP, {{"--delimiter", "tabs"}, "--delimiter"}},
+        {PIECHART_DESKTOP, {{"--palette", "Contrast"}, "--palette"}},
 #endif
     };
     for (const auto& [program, c] : cases) {
@@ -188,6 +197,100 @@ TEST(CommandLine, UsageErrorsAreOneLineWithTheUsageAndStatusTwo) {
         EXPECT_THAT(ran.err, HasSubstr("(usage: " + name)) << c.says;
     }
     EXPECT_FALSE(fs::exists(folder.path / "a"));
+}
+
+// Every number on a command line is decimal digits alone, read in decimal ("0512" is 512
+// and not an octal 330, "020" is 20 and so too large a scale) and within its option's
+// range; anything else is a usage error naming the option, and never takes the next
+// argument in its place.
+TEST(CommandLine, NumbersAreDecimalDigitsWithinTheirRange) {
+    Folder folder;
+    std::ofstream(folder.path / "script.txt") << "key 27\n";
+    struct Accepted {
+        const char* program;
+        std::vector<std::string> args;
+        int status;
+        std::string says;  // on stderr; "" for nothing
+    };
+    std::vector<Accepted> accepted = {
+        {PIECHART_HEADLESS, {"--video-memory", "0512"}, 0, ""},
+        {PIECHART_HEADLESS, {"--video-memory", "0511"}, 1, "has 511 KB of video memory"},
+        {PIECHART_HEADLESS, {"--video-memory=0"}, 1, "has 0 KB of video memory"},
+        {PIECHART_HEADLESS, {"--frames-without", "0,010,255"}, 0, ""},
+#ifdef PIECHART_DESKTOP
+        // Taken, so the program goes on to look for a display, which it has none of.
+        {PIECHART_DESKTOP, {"--scale", "010"}, 1, "no display"},
+        {PIECHART_DESKTOP, {"--scale", "16"}, 1, "no display"},
+#endif
+    };
+    for (const Accepted& a : accepted) {
+        std::vector<std::string> argv = {a.program};
+        argv.insert(argv.end(), a.args.begin(), a.args.end());
+        if (a.program == std::string(PIECHART_HEADLESS))
+            argv.insert(argv.end(), {"--font", PIECHART_FONT_FILE, "script.txt"});
+        const Ran ran = run(argv, folder.path);
+        EXPECT_EQ(ran.status, a.status) << a.args[0] << " " << a.args.back() << ": " << ran.err;
+        if (a.says.empty())
+            EXPECT_EQ(ran.err, "");
+        else
+            EXPECT_THAT(ran.err, HasSubstr(a.says));
+    }
+
+    struct Refused {
+        const char* program;
+        const char* option;
+        std::vector<const char*> values;
+    };
+    const std::vector<const char*> notdecimal = {"",   "-1", "+5", "0x10", "0o7", "0b1",
+                                                 " 5", "5 ", "5x", "1e2",  "5.0", "1_0"};
+    std::vector<Refused> refused = {
+        {PIECHART_HEADLESS, "--video-memory", notdecimal},
+        {PIECHART_HEADLESS, "--video-memory", {"1048577", "2147483648", "99999999999999999999"}},
+        {PIECHART_HEADLESS, "--frames-without", notdecimal},
+        {PIECHART_HEADLESS, "--frames-without", {"256", ",", "1,,2", "1,", ",1", "1,-2", "1;2"}},
+#ifdef PIECHART_DESKTOP
+        {PIECHART_DESKTOP, "--scale", notdecimal},
+        {PIECHART_DESKTOP, "--scale", {"0", "17", "020", "99999999999999999999"}},
+#endif
+    };
+    for (const Refused& r : refused) {
+        const std::string name = fs::path(r.program).filename().string();
+        for (const char* value : r.values) {
+            // The script follows the value: a value refused must not let the option take it.
+            const Ran ran = run({r.program, r.option, value, "script.txt"}, folder.path);
+            const std::string what = std::string(r.option) + " \"" + value + "\"";
+            EXPECT_EQ(ran.status, 2) << what << ": " << ran.err;
+            EXPECT_EQ(ran.out, "") << what;
+            EXPECT_EQ(lines(ran.err), 1) << what << ": " << ran.err;
+            EXPECT_THAT(ran.err, StartsWith(name + ": " + r.option + ": ")) << what;
+            EXPECT_THAT(ran.err, HasSubstr("(usage: " + name)) << what;
+        }
+    }
+
+    // The icon tool's numbers (IN.png X Y SIZE ICONSIZE OUT.png), each refused in its turn
+    // before the picture is read.
+    struct Argument {
+        const char* name;
+        std::size_t at;
+        std::vector<const char*> values;
+    };
+    const std::vector<Argument> arguments = {{"X", 2, notdecimal},
+                                             {"X", 2, {"-0", "1000000"}},
+                                             {"SIZE", 4, {"0", "1000001"}},
+                                             {"ICONSIZE", 5, {"0", "1025"}}};
+    for (const Argument& a : arguments) {
+        for (const char* value : a.values) {
+            std::vector<std::string> argv = {PIECHART_PNGCROP, "in.png", "0", "0", "8", "8",
+                                             "out.png"};
+            argv[a.at] = value;
+            const std::string what = std::string(a.name) + " \"" + value + "\"";
+            const Ran ran = run(argv, folder.path);
+            EXPECT_EQ(ran.status, 2) << what << ": " << ran.err;
+            EXPECT_EQ(lines(ran.err), 1) << what << ": " << ran.err;
+            EXPECT_THAT(ran.err, StartsWith("pngcrop: " + std::string(a.name) + ": ")) << what;
+            EXPECT_FALSE(fs::exists(folder.path / "out.png")) << what;
+        }
+    }
 }
 
 // A script that cannot be read or is malformed is not a usage error: one line, no usage.

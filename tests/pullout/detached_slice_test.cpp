@@ -109,7 +109,7 @@ TEST_P(DetachedSliceTest, DrawsItsVisibleEdgesTwiceScratchThenBlack) {
     for (const auto& centre : centres) {
         SCOPED_TRACE("centre " + std::to_string(centre[0]) + ", " + std::to_string(centre[1]));
         LineRecorder lines;
-        part(s.start(c.k), s.percent[c.k], centre[0], centre[1], rx, ry, h, colors[c.k]);
+        detachedslice(builtinchart(), c.k, centre[0], centre[1]);
         for (int e = 0; e < edgecount; ++e) {
             const Line want =
                 primitive(Edge(e), s.start(c.k), s.percent[c.k], centre[0], centre[1], 20);
@@ -168,7 +168,7 @@ TEST_P(SliceFillTest, PaintsItsOwnFacesAndNothingElse) {
         for (int y = 0; y < kit::screenheight; ++y) {
             for (int x = 0; x < kit::screenwidth; ++x) drwline(1, pattern(x, y), x, y, x, y);
         }
-        part(c.ugol, c.percent, centre[0], centre[1], rx, ry, h, c.color);
+        detachedslice(slicechart(c.ugol, c.percent, c.color), 1, centre[0], centre[1]);
         const SliceRegion region(c.ugol, c.percent, centre[0], centre[1]);
         int outside = 0, unpainted = 0;
         for (int y = 20; y <= 459; ++y) {
@@ -199,7 +199,7 @@ TEST_F(PieTest, PartialStartFaceEdgesEndWhereTheyMeetTheOtherEdges) {
         const double XA = xc + rx * std::cos(a), XB = xc + rx * std::cos(b);
         const double YA = yc - ry * std::sin(a);
         LineRecorder lines;
-        part(0.1, 0.7, xc, yc, rx, ry, h, 9);
+        detachedslice(slicechart(0.1, 0.7, 9), 1, xc, yc);
         bool found = false;
         for (const Line& l : lines.incolor(20)) {
             if (l.x1 != static_cast<int>(XB) || l.x2 != static_cast<int>(XA) ||
@@ -219,7 +219,7 @@ TEST_F(PieTest, PartialStartFaceEdgesEndWhereTheyMeetTheOtherEdges) {
         const double XA = xc + rx * std::cos(a), XB = xc + rx * std::cos(b);
         const double YA = yc - ry * std::sin(a), YB = yc - ry * std::sin(b);
         LineRecorder lines;
-        part(0.2, 0.7, xc, yc, rx, ry, h, 9);
+        detachedslice(slicechart(0.2, 0.7, 9), 1, xc, yc);
         bool found = false;
         for (const Line& l : lines.incolor(20)) {
             if (l.x1 != static_cast<int>(XA) || l.x2 != l.x1 || l.y2 != static_cast<int>(YA))
@@ -248,7 +248,7 @@ TEST_F(PieTest, EndEdgeOfALastSliceJustPastTheFullTurn) {
     };
     for (const auto& c : cases) {
         LineRecorder lines;
-        part(c.ugol, c.percent, xc, yc, rx, ry, h, 8);
+        detachedslice(slicechart(c.ugol, c.percent, 8), 1, xc, yc);
         EXPECT_EQ(lines.has(primitive(verticalend, c.ugol, c.percent, xc, yc, 20)), c.edge)
             << c.percent;
     }

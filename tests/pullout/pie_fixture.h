@@ -19,6 +19,7 @@
 
 namespace pullouttest {
 
+using chart::builtinchart;
 using chart::colors;
 using chart::h;
 using chart::n;
@@ -37,6 +38,14 @@ inline Line firstchord(int color, double t, int cx, int cy) {
     const double u = t + 0.08726646259971647;
     return {color, static_cast<int>(cx + rx * std::cos(t)), static_cast<int>(cy - ry * std::sin(t)),
             static_cast<int>(cx + rx * std::cos(u)), static_cast<int>(cy - ry * std::sin(u))};
+}
+
+// A chart whose slice 1 starts at turn position ugol with this share and colour: the
+// built-in geometry and colour table, slice 0 filling the turn before it.
+inline Chart slicechart(double ugol, double percent, int color) {
+    Chart c = chart::withshares({ugol, percent});
+    c.color[1] = color;
+    return c;
 }
 
 // A fresh kit in the graphics mode with the start-up's viewport, the inner area. The kit

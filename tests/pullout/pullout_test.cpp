@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/presentation.h"
 #include "render/pie_body.h"
 #include "tests/pullout/pie_fixture.h"
 #include "tests/support/recording_backend.h"
@@ -61,9 +62,7 @@ class PulloutTest : public PieTest {
         mouseshow();
         backend.log.clear();
     }
-    void pullout(int k) {
-        movingleft2(s.percent, xc, yc, rx, ry, h, colors, 0, n, k, s.start(k), labels, 0, 0);
-    }
+    void pullout(int k) { movingleft2(builtinchart(), k); }
 };
 
 // Slice 0 of the built-in data set, at distance i along its middle angle: its start face
@@ -90,7 +89,7 @@ class PulloutTest : public PieTest {
 }
 
 TEST_F(PulloutTest, SliceZeroSlidesOutSixFramesHoldsAndSlidesBack) {
-    diagrammawithoutpart1(s.percent, xc, yc, rx, ry, h, colors, 0, n);
+    diagrammawithoutpart1(builtinchart(), n);
     const Screen whole{kit::screen(), kit::screen() + 640 * 480};
     // Paint what lies around the pie so the block's margin shows where the block goes.
     paintview(50);
@@ -181,6 +180,24 @@ TEST_F(PulloutTest, AnyButtonAnywhereEndsTheHold) {
             "toneoff"};
         EXPECT_EQ(backend.runs(), want);
     }
+}
+
+// The renderer's two phases only draw: frames, and no poll, no tone, no pointer drawn or
+// taken off; the hold between them and the legend are the app's.
+TEST_F(PulloutTest, TheRenderersPhasesOnlyDraw) {
+    diagrammawithoutpart1(builtinchart(), n);
+    startpointer(500, 400);
+    mousehide();
+    const int pointer = count(15);
+    Pullout out;
+    ASSERT_TRUE(slideout(builtinchart(), 0, &out));
+    EXPECT_EQ(backend.runs(), (std::vector<std::string>{"frame x6"}));
+    EXPECT_EQ(at(backend.frames.back(), 30, 30), 0) << "no legend";
+    slideback(builtinchart(), out);
+    endpullout(&out);
+    EXPECT_EQ(backend.runs(), (std::vector<std::string>{"frame x12"}));
+    EXPECT_EQ(count(15), pointer);
+    EXPECT_TRUE(backend.held.empty());
 }
 
 // No memory for the block: the pie stays drawn without the slice in the cleared area,

@@ -47,7 +47,7 @@ TEST_P(TrailingSlicesTest, DrawsTheSlicesAfterTheGapAndTheFrameTheGapLeaves) {
     const double U = 2 * s.start(c.k + 1);
     paintview(50);  // whatever the pull-out's clear left; it shows where nothing is drawn
     LineRecorder lines;
-    diagrammawithoutpart2(s.percent, xc, yc, rx, ry, h, colors, 0, n, c.k);
+    diagrammawithoutpart2(builtinchart(), c.k);
 
     const int gx = static_cast<int>(xc + rx * std::cos(U * pi));
     const int gtop = static_cast<int>(yc - ry * std::sin(U * pi));
@@ -89,7 +89,6 @@ INSTANTIATE_TEST_SUITE_P(BuiltinData, TrailingSlicesTest, ::testing::ValuesIn(tr
 // slice 3's wall, which ends in slice 3's colour; with the gap in front, the missing
 // slice's wall keeps what was there.
 TEST_F(PieTest, WallPiecesAroundTheGap) {
-    const Shares s;
     struct {
         int k, x, y, want;
     } const cases[] = {
@@ -98,17 +97,16 @@ TEST_F(PieTest, WallPiecesAroundTheGap) {
     };
     for (const auto& c : cases) {
         paintview(50);
-        diagrammawithoutpart2(s.percent, xc, yc, rx, ry, h, colors, 0, n, c.k);
+        diagrammawithoutpart2(builtinchart(), c.k);
         EXPECT_EQ(kit::pixel(c.x, c.y), c.want) << "k " << c.k << " at " << c.x << ", " << c.y;
     }
 }
 
 TEST_F(PieTest, NothingFollowsTheLastSlice) {
-    const Shares s;
     for (int y = 20; y <= 459; ++y) drwline(1, 40 + y % 7, 20, y, 619, y);
     const std::vector<std::uint8_t> before = screencopy();
     LineRecorder lines;
-    diagrammawithoutpart2(s.percent, xc, yc, rx, ry, h, colors, 0, n, n - 1);
+    diagrammawithoutpart2(builtinchart(), n - 1);
     EXPECT_TRUE(lines.lines.empty());
     EXPECT_TRUE(screencopy() == before);
 }

@@ -1,8 +1,10 @@
 #include "render/arc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "render/geometry.h"
 #include "render_fixture.h"
@@ -26,41 +28,45 @@ TEST_F(ArcTest, ChordCountsFollowTheSpan) {
         {1.0, 1.0, 0},              // nothing between start and end
         {1.5, 1.0, 0},              // a start beyond the end
     };
+    // Drawn the first time, again from what was kept, and on the plain path.
     for (const Case& c : cases) {
-        lines().clear();
-        pie::mydugadirect(c.n1, c.n2, 75, 30, 319, 239, 7);
-        EXPECT_EQ(static_cast<int>(lines().size()), c.chords) << c.n1 << " to " << c.n2;
+        for (const char* way : {"worked out", "kept", "plain"}) {
+            PlainPaths plain(way[0] == 'p');
+            lines().clear();
+            myduga(c.n1, c.n2, {319, 239, 75, 30}, 7);
+            EXPECT_EQ(static_cast<int>(lines().size()), c.chords)
+                << c.n1 << " to " << c.n2 << ", " << way;
+        }
         EXPECT_EQ(pie::arcdraws(c.n1, c.n2), c.chords > 0) << c.n1 << " to " << c.n2;
     }
 }
 
-TEST_F(ArcTest, KeptArcsStillDrawEveryChordWhenKeepingIsOff) {
-    pie::setarccache(false);
-    myduga(0.0, 2.0, 75, 30, 319, 239, 7);
-    EXPECT_EQ(lines().size(), 1973u);
-}
-
-// A reset kit is a new machine: the kept arcs start afresh with keeping on again, so an
-// arc worked out for the first time draws its pixels as spans, not as kit lines.
-int chords = 0;
-void countchord(int, int, int, int, int) {
-    ++chords;
-}
-
-TEST(KeptArcs, AResetKitKeepsArcsAgain) {
-    FreshKit fresh;
-    pie::setarccache(false);
-    fresh.attach(nullptr);
-    res640();
-    chords = 0;
-    kit::setlinehook(countchord);
-    myduga(0.0, 2.0, 75, 30, 319, 239, 7);
-    EXPECT_EQ(chords, 0);
-    EXPECT_GT(kit::pixel(394, 239), 0) << "the arc is drawn";
+// The line hook sees a kept arc's chords as the plain path draws them, one line each in
+// drawing order, whether the arc is worked out, drawn from what was kept, or drawn after a
+// longer arc from the same start.
+TEST_F(ArcTest, TheLineHookSeesTheChordsOfKeptArcs) {
+    auto record = [&](double to, bool plain) {
+        PlainPaths paths(plain);
+        lines().clear();
+        myduga(1.0, to, {319, 289, 75, 30}, 7);
+        return lines();
+    };
+    const std::vector<rendertest::Line> half = record(2.0, true), less = record(1.7, true);
+    ASSERT_EQ(half.size(), 973u);
+    auto same = [](const std::vector<rendertest::Line>& a, const std::vector<rendertest::Line>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const rendertest::Line& x, const rendertest::Line& y) {
+                              return x.color == y.color && x.x1 == y.x1 && x.y1 == y.y1 &&
+                                     x.x2 == y.x2 && x.y2 == y.y2;
+                          });
+    };
+    EXPECT_TRUE(same(record(2.0, false), half)) << "worked out";
+    EXPECT_TRUE(same(record(2.0, false), half)) << "kept";
+    EXPECT_TRUE(same(record(1.7, false), less)) << "after the longer one";
 }
 
 TEST_F(ArcTest, OneChordOfFiveDegreesJoinsTheEnds) {
-    pie::mydugadirect(0.0, 1.0 / 36, 75, 30, 319, 239, 7);
+    myduga(0.0, 1.0 / 36, {319, 239, 75, 30}, 7);
     ASSERT_EQ(lines().size(), 1u);
     // cos 5 deg = 0.99619, sin 5 deg = 0.08716: (319 + 74.71, 239 - 2.61).
     EXPECT_EQ(countlines(7, 394, 239, 393, 236), 1);
@@ -74,7 +80,7 @@ TEST_F(ArcTest, TheFirstChordStartsAtTheStartAndTheLastEndsAtOrJustBeforeTheEnd)
                                                {0.3, 0.9}, {0.123, 1.777}, {1.0, 1.0417}};
     for (auto [n1, n2] : arcs) {
         lines().clear();
-        pie::mydugadirect(n1, n2, r, r, 0, 0, 7);
+        myduga(n1, n2, {0, 0, r, r}, 7);
         ASSERT_FALSE(lines().empty());
         auto angle = [&](int x, int y, double near) {
             double a = std::atan2(-static_cast<double>(y), static_cast<double>(x));
@@ -93,7 +99,7 @@ TEST_F(ArcTest, TheFirstChordStartsAtTheStartAndTheLastEndsAtOrJustBeforeTheEnd)
 
 TEST_F(ArcTest, TheFullTurnStopsAbout0Point0007RadShort) {
     constexpr int r = 100000;
-    pie::mydugadirect(0.0, 2.0, r, r, 0, 0, 7);
+    myduga(0.0, 2.0, {0, 0, r, r}, 7);
     const rendertest::Line last = lines().back();
     const double shortfall = -std::atan2(-static_cast<double>(last.y2), last.x2);
     EXPECT_NEAR(shortfall, 0.0007, 0.0001);
@@ -123,23 +129,21 @@ TEST_F(ArcTest, KeptArcsSetExactlyThePixelsOfTheirChords) {
         {0.0, 2.0, 75, 30, 75, 239},
     };
     const kit::View views[] = {{20, 20, 619, 459}, {0, 0, 639, 479}, {250, 200, 330, 260}};
-    auto draw = [](const Arc& a, int color, bool keep) {
-        if (keep)
-            myduga(a.n1, a.n2, a.rx, a.ry, a.xc, a.yc, color);
-        else
-            pie::mydugadirect(a.n1, a.n2, a.rx, a.ry, a.xc, a.yc, color);
+    auto draw = [](const Arc& a, int color) {
+        myduga(a.n1, a.n2, {a.xc, a.yc, a.rx, a.ry}, color);
     };
     auto picture = [&](const Arc& a, bool keep) {
+        PlainPaths plain(!keep);
         kit::reset();
         res640();
         for (int i = 0; i < 640; i += 8) drwline(1, 3 + i % 5, i, 0, 639 - i, 479);
         for (const kit::View& v : views) {
             setview(v.x1, v.y1, v.x2, v.y2);
-            draw(a, 9, keep);
-            draw(a, 14, keep);
+            draw(a, 9);
+            draw(a, 14);
         }
         setview(20, 20, 619, 459);
-        draw(a, 9, keep);
+        draw(a, 9);
         return snapshot();
     };
     for (const Arc& a : arcs) {
@@ -156,12 +160,10 @@ TEST_F(ArcTest, KeptArcsOfRandomEllipsesSetThePixelsOfTheirChords) {
     std::mt19937 rng(15);
     std::uniform_int_distribution<> radius(0, 110), angle(0, 400);
     auto picture = [](double n1, double n2, int rx, int ry, bool keep) {
+        PlainPaths plain(!keep);
         kit::reset();
         res640();
-        if (keep)
-            myduga(n1, n2, rx, ry, 319, 239, 9);
-        else
-            pie::mydugadirect(n1, n2, rx, ry, 319, 239, 9);
+        myduga(n1, n2, {319, 239, rx, ry}, 9);
         return snapshot();
     };
     for (int i = 0; i < 60; ++i) {
@@ -181,16 +183,14 @@ TEST_F(ArcTest, ArcsThatStartAlikeDrawTheirOwnChordsWhateverCameBefore) {
     const double ends[] = {1.5, 1.2, 2.0, 1.2,   1.0 + 1.0 / 36, 1.0 + 1.0 / 36 - 1e-12,
                            3.0, 3.1, 2.9, 1.001, 3.075,          3.076};
     auto picture = [&](std::size_t upto, bool keep) {
+        PlainPaths plain(!keep);
         kit::reset();
         res640();
         for (std::size_t i = 0; i <= upto; ++i) {
             setview(0, 0, 639, 479);
             drwfillbox(1, 0, 0, 0, 639, 479);
             if (i % 3 == 2) setview(250, 200, 330, 300);
-            if (keep)
-                myduga(1.0, ends[i], 75, 30, 319, 289, 9);
-            else
-                pie::mydugadirect(1.0, ends[i], 75, 30, 319, 289, 9);
+            myduga(1.0, ends[i], {319, 289, 75, 30}, 9);
         }
         return snapshot();
     };
@@ -202,6 +202,7 @@ TEST_F(ArcTest, ArcsThatStartAlikeDrawTheirOwnChordsWhateverCameBefore) {
 // its own pixels.
 TEST_F(ArcTest, ArcsStayExactWhenMoreArcsComeThanAreKept) {
     auto picture = [](bool keep) {
+        PlainPaths plain(!keep);
         kit::reset();
         res640();
         setview(20, 20, 619, 459);
@@ -209,10 +210,7 @@ TEST_F(ArcTest, ArcsStayExactWhenMoreArcsComeThanAreKept) {
             for (int i = 0; i < 150; ++i) {
                 const int xc = 100 + 3 * i, yc = 100 + i % 7 * 40;
                 const double n1 = 0.01 * (i % 13), n2 = 2.0 - 0.02 * (i % 11);
-                if (keep)
-                    myduga(n1, n2, 40 + i % 9, 20 + i % 5, xc, yc, i % 200);
-                else
-                    pie::mydugadirect(n1, n2, 40 + i % 9, 20 + i % 5, xc, yc, i % 200);
+                myduga(n1, n2, {xc, yc, 40 + i % 9, 20 + i % 5}, i % 200);
             }
         }
         return snapshot();

@@ -21,26 +21,19 @@ using chart::xc;
 using chart::yc;
 constexpr int background = 50;  // not the line colour 0, so outlines show against it
 
-struct Chart : chart::Shares {
-    int color[16] = {};
-    Chart() { std::copy(std::begin(chart::colors), std::end(chart::colors), color); }
-};
-
 class PieBodyTest : public rendertest::RenderTest {
   protected:
     void SetUp() override { fresh(background); }
 
-    void draw(int k, int coloroflines = 0) {
-        diagrammawithoutpart1(chart.percent, xc, yc, rx, ry, h, chart.color, coloroflines, k);
-    }
+    void draw(int k) { diagrammawithoutpart1(chart, k); }
 
     // Turn positions where slice i starts and ends.
     double start(int i) const {
         double s = 0;
-        for (int j = 0; j < i; ++j) s += chart.percent[j];
+        for (int j = 0; j < i; ++j) s += chart.share[j];
         return s;
     }
-    double end(int i) const { return start(i) + chart.percent[i]; }
+    double end(int i) const { return start(i) + chart.share[i]; }
 
     // The nearest pixel to the point at turn position p, f of the way out from the
     // centre, dy pixels lower.
@@ -61,7 +54,7 @@ class PieBodyTest : public rendertest::RenderTest {
         return changed;
     }
 
-    Chart chart;
+    const Chart chart = chart::builtinchart();
 };
 
 TEST_F(PieBodyTest, NoSlicesDrawNothingAtAll) {
@@ -162,7 +155,7 @@ TEST_F(PieBodyTest, SliceTwoGetsItsVerticalEdgeOnlyInTheSecondPass) {
     EXPECT_EQ(countlines(20, 244, 242, 244, 292), 0);
     EXPECT_EQ(countlines(20, 265, 260, 265, 310), 1);  // slice 3's, at 1.25 half-turns
     for (int i = 0; i < 2; ++i) {                      // slices 0 and 1 lie at the back
-        const pie::Point top = pie::toppoint(end(i), xc, yc, rx, ry);
+        const pie::Point top = pie::toppoint(chart, end(i));
         EXPECT_EQ(countlines(0, top.x, top.y, top.x, top.y + h), 0) << "slice " << i;
     }
 }
@@ -189,10 +182,11 @@ TEST_F(PieBodyTest, ThresholdsAtTheirExactValues) {
     constexpr int wide = 200;
     for (const Case& c : cases) {
         fresh(background);
-        double percent[13] = {c.first, 1 - c.first};
-        diagrammawithoutpart1(percent, xc, yc, wide, ry, h, chart.color, 0, c.k);
-        const pie::Point top = pie::toppoint(c.first, xc, yc, wide, ry);
-        const pie::Point rim = pie::rimpoint(c.first, xc, yc, wide, ry, h);
+        Chart wider = chart::withshares({c.first, 1 - c.first});
+        wider.rx = wide;
+        diagrammawithoutpart1(wider, c.k);
+        const pie::Point top = pie::toppoint(wider, c.first);
+        const pie::Point rim = pie::rimpoint(wider, c.first);
         EXPECT_EQ(countlines(20, xc, yc, xc, yc + h), c.endfaces) << c.what;
         EXPECT_EQ(countlines(20, top.x, top.y, rim.x, rim.y), c.edges20) << c.what;
         EXPECT_EQ(countlines(0, top.x, top.y, rim.x, rim.y), c.edges0) << c.what;
@@ -206,35 +200,35 @@ TEST_F(PieBodyTest, ThresholdsAtTheirExactValues) {
 TEST_F(PieBodyTest, AnEndJustPastTheLeftmostPointStaysInsideThePie) {
     struct Case {
         const char* what;
-        int n;
-        double percent[13];
+        Chart shares;
     };
     const Case cases[] = {
-        {"end at 1.05 half-turns", 2, {0.525, 0.475}},
-        {"end at 1.0515 half-turns", 3, {0.3, 0.22575, 0.47425}},
+        {"end at 1.05 half-turns", chart::withshares({0.525, 0.475})},
+        {"end at 1.0515 half-turns", chart::withshares({0.3, 0.22575, 0.47425})},
     };
     for (const Case& c : cases) {
-        for (int k = 1; k <= c.n; ++k) {
+        for (int k = 1; k <= c.shares.n; ++k) {
             fresh(background);
-            diagrammawithoutpart1(c.percent, xc, yc, rx, ry, h, chart.color, 0, k);
+            diagrammawithoutpart1(c.shares, k);
             EXPECT_EQ(outsidethepie(), 0) << c.what << ", k = " << k;
             EXPECT_EQ(countcolor(20) + countcolor(21), 0) << c.what << ", k = " << k;
         }
         // The last slice's wall reaches from the left silhouette, over the sliver.
-        EXPECT_EQ(kit::pixel(245, 270), chart.color[c.n - 1]) << c.what;
+        EXPECT_EQ(kit::pixel(245, 270), chart.color[c.shares.n - 1]) << c.what;
     }
 }
 
-// The pie drawn with kept arcs against the pie drawn chord by chord, for every k, on the
-// start-up's view and on views that cut the pie.
-TEST_F(PieBodyTest, KeptArcsDrawThePieExactlyAsTheChordsDo) {
+// The pie drawn with the shortcuts against the pie drawn on the plain paths (arcs chord by
+// chord, fills searched), for every k, on the start-up's view and on views that cut the
+// pie.
+TEST_F(PieBodyTest, TheShortcutsDrawThePieExactlyAsThePlainPaths) {
     const kit::View views[] = {{20, 20, 619, 459}, {20, 20, 300, 250}, {260, 230, 619, 459}};
     auto picture = [&](bool keep, int k, const kit::View& v) {
-        fresh(background);  // a reset kit keeps arcs again
-        pie::setarccache(keep);
+        PlainPaths plain(!keep);
+        fresh(background);  // a reset kit has nothing kept
         setview(v.x1, v.y1, v.x2, v.y2);
         draw(k);
-        draw(k);  // again, now from kept arcs
+        draw(k);  // again, now from what was kept
         return snapshot();
     };
     for (const kit::View& v : views)

@@ -10,7 +10,6 @@
 
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
-#include "render/arc.h"
 #include "tests/support/fresh_kit.h"
 #include "tests/support/line_recorder.h"
 
@@ -28,8 +27,8 @@ inline int countcolor(int color) {
 }
 
 // The program's screen after its start-up narrowed the view: the whole screen in
-// background, the viewport the window's inner area. Arcs are kept from the start, as in
-// the program; the recorder has every line.
+// background, the viewport the window's inner area. The shortcuts are on, as in the
+// program; the recorder has every line.
 class RenderTest : public ::testing::Test {
   protected:
     void SetUp() override { fresh(0); }
@@ -49,7 +48,7 @@ class RenderTest : public ::testing::Test {
     }
 
     FreshKit freshkit;
-    support::LineRecorder recorder{support::LineRecorder::Arcs::kept};
+    support::LineRecorder recorder;
 };
 
 }  // namespace rendertest

@@ -43,7 +43,7 @@ int wrongpixelsinside(double n1, double n2, int color) {
 class SectorTest : public rendertest::RenderTest {};
 
 TEST_F(SectorTest, FillsWithItsColourAndOutlinesInTheLineColour) {
-    myfillsector(0.0, 0.625, rx, ry, xc, yc, 5, 0);
+    myfillsector(0.0, 0.625, {xc, yc, rx, ry}, 5, 0);
     EXPECT_EQ(wrongpixelsinside(0.0, 0.625, 5), 0);
     EXPECT_EQ(kit::pixel(340, 226), 5);  // half way out along 56 degrees, the middle angle
     EXPECT_EQ(kit::pixel(330, 239), 0);  // the start radius runs along the centre row
@@ -68,7 +68,7 @@ TEST_F(SectorTest, AnAreaThatAlreadyShowsTheColourEndsUniform) {
         fresh(50);
         drwfillbox(1, 5, c.x1, c.y1, c.x2, c.y2);
         drwline(1, 9, 290, 200, 340, 236);  // another colour, which the fills paint over
-        myfillsector(0.0, 0.625, rx, ry, xc, yc, 5, 0);
+        myfillsector(0.0, 0.625, {xc, yc, rx, ry}, 5, 0);
         EXPECT_EQ(wrongpixelsinside(0.0, 0.625, 5), 0) << c.what;
         EXPECT_EQ(countcolor(20) + countcolor(21), 0) << c.what;
     }
@@ -78,18 +78,18 @@ TEST_F(SectorTest, DrawingAgainWithTheSameArgumentsChangesNothing) {
     const double sectors[][2] = {{0.0, 0.625}, {1.0417, 1.25}, {1.8333, 2.0}, {0.0, 2.0}};
     for (const auto& s : sectors) {
         fresh(50);
-        myfillsector(s[0], s[1], rx, ry, xc, yc, 6, 0);
+        myfillsector(s[0], s[1], {xc, yc, rx, ry}, 6, 0);
         const auto once = snapshot();
-        myfillsector(s[0], s[1], rx, ry, xc, yc, 6, 0);
+        myfillsector(s[0], s[1], {xc, yc, rx, ry}, 6, 0);
         EXPECT_TRUE(snapshot() == once) << s[0] << " to " << s[1];
     }
 }
 
 // The pie body outlines every top face in 20 first and then in its line colour.
 TEST_F(SectorTest, AnOutlineOfTwentyIsCoveredByTheNextLineColour) {
-    myfillsector(1.0417, 1.25, rx, ry, xc, yc, 4, 20);
+    myfillsector(1.0417, 1.25, {xc, yc, rx, ry}, 4, 20);
     EXPECT_GT(countcolor(20), 0);
-    myfillsector(1.0417, 1.25, rx, ry, xc, yc, 4, 0);
+    myfillsector(1.0417, 1.25, {xc, yc, rx, ry}, 4, 0);
     EXPECT_EQ(countcolor(20) + countcolor(21), 0);
     EXPECT_EQ(wrongpixelsinside(1.0417, 1.25, 4), 0);
 }
@@ -109,7 +109,7 @@ TEST_F(SectorTest, ASectorNarrowerThanFiveDegreesStaysInside) {
                           {1.96, 2.0, 75, 30}};
     for (const Case& c : cases) {
         fresh(50);
-        myfillsector(c.n1, c.n2, c.rx, c.ry, xc, yc, 6, 0);
+        myfillsector(c.n1, c.n2, {xc, yc, c.rx, c.ry}, 6, 0);
         int outside = 0;
         for (int y = 20; y <= 459; ++y)
             for (int x = 20; x <= 619; ++x)

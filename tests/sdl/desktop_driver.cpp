@@ -57,11 +57,11 @@ std::optional<WindowPlace> placeof(const XServer& x, unsigned long id) {
                        std::stoi(size[2])};
 }
 
-std::optional<WindowPlace> findwindow(const XServer& x, const std::string& title, int ms) {
+std::optional<WindowPlace> findwindow(const XServer& x, const std::string& program, int ms) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < deadline) {
         const Output out = runcommand(
-            {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, x.env());
+            {"xdotool", "search", "--onlyvisible", "--classname", "^" + program + "$"}, x.env());
         if (out.status == 0 && !out.text.empty()) return placeof(x, std::stoul(out.text));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

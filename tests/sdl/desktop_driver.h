@@ -42,8 +42,9 @@ struct WindowPlace {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The window named title once it is shown, or nullopt after ms.
-std::optional<WindowPlace> findwindow(const XServer& x, const std::string& title, int ms);
+// The window of the program named program (its class, WM_CLASS: the window's title is the
+// chart's) once it is shown, or nullopt after ms.
+std::optional<WindowPlace> findwindow(const XServer& x, const std::string& program, int ms);
 std::optional<WindowPlace> placeof(const XServer& x, unsigned long id);
 
 // The window's pixels as the X server has them (xwd | convert); empty on failure.

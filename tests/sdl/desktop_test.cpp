@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -81,10 +82,10 @@ struct Shown {
 // report. The program's own code is leak-checked through the headless runner.
 const char* const desktopleaks = "detect_leaks=0";
 
-bool firstpicture(const Shown& s) {
+bool firstpicture(const Shown& s, const Rgb* slices = slicecolour) {
     if (!s.whole() || s.at(10, 240) != framecolour) return false;
-    for (const Rgb& c : slicecolour)
-        if (s.count(c, piebox) == 0) return false;
+    for (int i = 0; i < 8; ++i)
+        if (s.count(slices[i], piebox) == 0) return false;
     return true;
 }
 
@@ -92,7 +93,8 @@ bool firstpicture(const Shown& s) {
 // body) appears nowhere else on the first picture.
 std::function<bool(const Shown&)> pointeronlyat(int x, int y) {
     return [=](const Shown& s) {
-        const Box around{std::max(x - 1, 0), std::max(y - 2, 0), x + 14, y + 21};
+        const Box around{std::max(x - 1, 0), std::max(y - 2, 0), std::min(x + 14, screenw - 1),
+                         std::min(y + 21, screenh - 1)};
         const int inside = s.count(white, around);
         return inside > 0 && s.count(white, {0, 0, screenw - 1, screenh - 1}) == inside;
     };
@@ -112,6 +114,7 @@ class Desktop : public ::testing::Test {
     XServer x;
     Child chart;
     WindowPlace window;
+    const Rgb* slices = slicecolour;  // the colours of the first picture's slices
 
     // Starts piechart with the real pointer parked outside where its window will be, and
     // waits until the first picture is shown. The dummy sound device takes the tone and
@@ -135,9 +138,10 @@ class Desktop : public ::testing::Test {
         options.stderrfile = stderrfile;
         chart = Child::start(argv, options);
         const auto found = findwindow(x, "piechart", 5000);
-        ASSERT_TRUE(found) << "no window named piechart";
+        ASSERT_TRUE(found) << "no window of piechart's";
         window = *found;
-        ASSERT_TRUE(waitfor(firstpicture)) << "the first picture never appeared";
+        ASSERT_TRUE(waitfor([this](const Shown& s) { return firstpicture(s, slices); }))
+            << "the first picture never appeared";
     }
 
     Shown shown() { return Shown(screenshot(x, window.id)); }
@@ -289,6 +293,23 @@ TEST_F(Desktop, ResizingAndExposingBringThePictureBackWhole) {
     EXPECT_TRUE(chart.running());
 }
 
+// Each pointer move shows only what it changed: in a letterboxed window, moved far, a
+// little and back, the kit's pointer is only ever where it was put, and the picture is
+// the one a whole repaint (after the window lost its contents) brings.
+TEST_F(Desktop, PointerMovesLeaveThePictureAsAWholeRepaintShowsIt) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(resize(1400, 1000));  // 60 columns and 20 rows of letterbox
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(300, 100));
+    for (const auto& [sx, sy] :
+         std::vector<std::pair<int, int>>{{100, 400}, {104, 397}, {630, 470}, {0, 0}, {330, 260}})
+        ASSERT_NO_FATAL_FAILURE(pointatscreen(sx, sy));
+    const std::vector<Rgb> moved = shown().shot.pixels;
+    const std::string id = std::to_string(window.id);
+    ASSERT_TRUE(xdotool(x, {"windowunmap", "--sync", id}));
+    ASSERT_TRUE(xdotool(x, {"windowmap", "--sync", id}));
+    EXPECT_TRUE(waitfor([&](const Shown& s) { return s.shot.pixels == moved; }, 2000));
+}
+
 // The three ways a desktop ends a program: the window's close button, Ctrl+C in the
 // terminal that started it, and a plain kill.
 struct Ending {
@@ -351,11 +372,17 @@ TEST(DesktopWithoutDisplay, EndsWithStatusOneAndSaysSo) {
                                         "none \\([^\n]*\\); start it on a desktop[^\n]*\n"));
 }
 
-// A window, renderer or texture that SDL refuses is no display adapter: status 1 and one
-// line with SDL's reason, not a program running without a window.
+// A window that SDL refuses, or a window surface and then a renderer or texture, is no
+// display adapter: status 1 and one line with SDL's reason for the last refusal, not a
+// program running without a window.
 TEST(DesktopWindowRefused, EndsWithStatusOneAndSDLsReason) {
     XServer x(1000, 800);
-    for (const char* refused : {"window", "renderer", "texture"}) {
+    struct Refusal {
+        const char* refused;  // what SDL refuses
+        const char* named;    // what the line says could not be made
+    };
+    for (const Refusal& r : {Refusal{"window", "window"}, Refusal{"surface,renderer", "renderer"},
+                             Refusal{"surface,texture", "texture"}}) {
         Capture errors;
         ChildOptions options;
         options.env = {{"DISPLAY", x.display()},
@@ -363,18 +390,67 @@ TEST(DesktopWindowRefused, EndsWithStatusOneAndSDLsReason) {
                        {"SDL_VIDEODRIVER", std::nullopt},
                        {"WAYLAND_DISPLAY", std::nullopt},
                        {"LD_PRELOAD", PIECHART_FAILING_SDL},
-                       {"PIECHART_FAIL", refused},
+                       {"PIECHART_FAIL", r.refused},
                        {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                       {"PIECHART_MESSAGE_BOX", "0"},  // the line alone (message_box_test.cpp)
                        {"LSAN_OPTIONS", desktopleaks}};
         options.cwd = PIECHART_BIN_DIR;
         options.stderrfile = errors.path;
         Child chart = Child::start({PIECHART_PROGRAM}, options);
-        EXPECT_EQ(chart.waitexit(5000), 1) << refused;
+        EXPECT_EQ(chart.waitexit(5000), 1) << r.refused;
         EXPECT_THAT(errors.text(),
                     ::testing::MatchesRegex("piechart: no display to show the chart on: SDL "
                                             "cannot make [^\n]*" +
-                                            std::string(refused) + "[^\n]*: injected failure\n"))
-            << refused;
+                                            std::string(r.named) + "[^\n]*: injected failure\n"))
+            << r.refused;
+    }
+}
+
+// A video driver that gives the window no surface of its own (Wayland's), or one that
+// SDL refuses: the renderer shows the picture instead, every pixel of the window the same.
+TEST_F(Desktop, WithoutAWindowSurfaceARendererShowsThePicture) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
+    const std::vector<Rgb> ownsurface = shown().shot.pixels;
+    ASSERT_TRUE(xdotool(x, {"key", "--window", std::to_string(window.id), "Escape"}));
+    ASSERT_EQ(chart.waitexit(3000), 0);
+
+    ASSERT_NO_FATAL_FAILURE(start("dummy", {},
+                                  {{"LD_PRELOAD", PIECHART_FAILING_SDL},
+                                   {"PIECHART_FAIL", "surface"},
+                                   {"ASAN_OPTIONS", "verify_asan_link_order=0"}}));
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
+    EXPECT_EQ(shown().shot.pixels, ownsurface);
+}
+
+// With --palette contrast the window shows every pixel in the colour that the runner's shot
+// of the same run carries for it, on its own surface and through a renderer alike.
+TEST_F(Desktop, ContrastPaletteShowsTheColoursOfTheRunnersShot) {
+    const std::vector<std::string> contrast = {"--palette", "contrast"};
+    HeadlessRun run =
+        runheadless("move 101 400\npolls 1\nmove 100 400\npolls 1\nshot s.png\nkey 27\n", contrast);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const IndexedImage expected = shot(run, "s.png");
+    ASSERT_EQ(expected.palette.size(), 256u);
+    const auto colourof = [&](int i) {
+        const IndexedImage::Colour c = expected.palette[i];
+        return Rgb{c.r, c.g, c.b};
+    };
+    std::vector<Rgb> want, chosen;
+    for (std::uint8_t i : expected.pixels) want.push_back(colourof(i));
+    for (int i = 1; i <= 8; ++i) chosen.push_back(colourof(i));
+    ASSERT_NE(chosen[0], slicecolour[0]);
+    slices = chosen.data();
+    const EnvChanges renderer = {{"LD_PRELOAD", PIECHART_FAILING_SDL},
+                                 {"PIECHART_FAIL", "surface"},
+                                 {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+    for (const EnvChanges& env : {EnvChanges{}, renderer}) {
+        ASSERT_NO_FATAL_FAILURE(start("dummy", contrast, env));
+        ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
+        EXPECT_TRUE(waitfor([&](const Shown& s) { return s.screen() == want; }, 2000))
+            << (env.empty() ? "own surface" : "renderer");
+        ASSERT_TRUE(xdotool(x, {"key", "--window", std::to_string(window.id), "Escape"}));
+        ASSERT_EQ(chart.waitexit(3000), 0);
     }
 }
 
@@ -545,6 +621,83 @@ TEST_F(Desktop, CtrlF5SavesTheScreenAsTheRunnerShowsIt) {
     fs::remove_all(pictures);
 }
 
+// The window bears the chart's title in UTF-8, whatever code page the screen font has: the
+// built-in one, or a data file's, whose letters beyond code page 866 are its own. Ctrl+F5
+// tells in its place for a while where the picture went, in the home folder's short form,
+// and the title comes back; a picture that cannot be saved is told there too.
+class WindowTitle : public Desktop {
+  protected:
+    // The window's name once it is no longer unwanted (or "" after ms).
+    std::string nameother(const std::string& unwanted, int ms) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            const std::string name = windowname(x.display(), window.id).value_or("");
+            if (name != unwanted) return name;
+            pause(20);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return "";
+    }
+    void ctrlf5() {
+        ASSERT_TRUE(xdotool(x, {"windowfocus", "--sync", std::to_string(window.id)}));
+        ASSERT_TRUE(xdotool(x, {"key", "ctrl+F5"}));
+    }
+    // Each start parks the real pointer at (0, 0), where xdotool is slow to move it when
+    // it is there already: it leaves before the end.
+    void escape() {
+        ASSERT_NO_FATAL_FAILURE(pointat(200, 800));
+        ASSERT_TRUE(xdotool(x, {"key", "--window", std::to_string(window.id), "Escape"}));
+        ASSERT_EQ(chart.waitexit(3000), 0);
+    }
+};
+
+TEST_F(WindowTitle, IsTheChartsAndCtrlF5TellsThereWhereTheScreenWasSaved) {
+    namespace fs = std::filesystem;
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(windowname(x.display(), window.id),
+              "Диаграмма доли рынка различных стран по производству сахара");
+    ASSERT_NO_FATAL_FAILURE(escape());
+
+    // Letters beyond code page 866 too, drawn from the glyph file beside the font.
+    const std::string title = "Урожай яблок, 2024 г. — Café 中";
+    const fs::path home = newrunfolder();
+    fs::create_directories(home / "shots");
+    const fs::path file = home / "apples.json";
+    {
+        // Eight slices, as the first picture is known by.
+        std::ofstream json(file);
+        json << R"({"title": ")" << title << R"(", "slices": [)";
+        const char* between = "";
+        for (const char* name : {"Антоновка", "Белый налив", "Грушовка", "Мельба", "Ранет", "Слава",
+                                 "Штрейфлинг", "Пепин"}) {
+            json << between << R"({"name": ")" << name << R"(", "value": 1})";
+            between = ", ";
+        }
+        json << "]}";
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        start("dummy", {file.string()},
+              {{"HOME", home.string()}, {"XDG_PICTURES_DIR", (home / "shots").string()}}));
+    EXPECT_EQ(windowname(x.display(), window.id), title);
+    ASSERT_NO_FATAL_FAILURE(ctrlf5());
+    const std::string told = nameother(title, 3000);
+    std::vector<fs::path> saved;
+    for (const auto& e : fs::directory_iterator(home / "shots")) saved.push_back(e.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(told, "Saved ~/shots/" + saved[0].filename().string() + " \u2014 " + title);
+    EXPECT_EQ(nameother(told, 10000), title) << "the notice stayed";
+    ASSERT_NO_FATAL_FAILURE(escape());
+
+    // A home folder that is not there, and no other pictures folder: nothing is saved.
+    const std::string nowhere = (home / "gone").string();
+    ASSERT_NO_FATAL_FAILURE(
+        start("dummy", {file.string()}, {{"HOME", nowhere}, {"XDG_PICTURES_DIR", std::nullopt}}));
+    ASSERT_NO_FATAL_FAILURE(ctrlf5());
+    const std::string failed = nameother(title, 3000);
+    EXPECT_EQ(failed, "Not saved: cannot save a screenshot in " + nowhere +
+                          ": No such file or directory \u2014 " + title);
+    EXPECT_EQ(nameother(failed, 10000), title) << "the notice stayed";
+}
+
 // With no sound device the sound library complains once, at the first tone; the device is
 // not asked again, so the two tones of a pull-out and the closing one add nothing.
 TEST_F(Desktop, AMissingSoundDeviceIsAskedForOnce) {
@@ -580,6 +733,7 @@ TEST(DesktopWithAFifoForItsFont, EndsWithStatusOne) {
                      {"WAYLAND_DISPLAY", std::nullopt},
                      {"SDL_VIDEODRIVER", std::nullopt},
                      {"SDL_AUDIODRIVER", "dummy"},
+                     {"PIECHART_MESSAGE_BOX", "0"},
                      {"LSAN_OPTIONS", desktopleaks}},
                     folder);
         EXPECT_EQ(chart.waitexit(5000), 1);

@@ -1,17 +1,21 @@
 // Preloaded into piechart by the desktop tests (LD_PRELOAD): SDL_CreateWindow,
-// SDL_CreateRenderer or SDL_CreateTexture, as PIECHART_FAIL names it, refuses the way a
-// driver does, with NULL and SDL's error set; every other call goes through to SDL. SDL's
-// headers stay in the backend: the few signatures needed are declared here.
+// SDL_GetWindowSurface, SDL_CreateRenderer or SDL_CreateTexture, as PIECHART_FAIL names
+// them ("surface,renderer": both), refuses the way a driver does, with NULL and SDL's
+// error set; every other call goes through to SDL. SDL's headers stay in the backend: the
+// few signatures needed are declared here.
 #include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
 bool failing(const char* what) {
     const char* chosen = std::getenv("PIECHART_FAIL");
-    return chosen != nullptr && std::strcmp(chosen, what) == 0;
+    return chosen != nullptr &&
+           ("," + std::string(chosen) + ",").find("," + std::string(what) + ",") !=
+               std::string::npos;
 }
 
 template <class Function>
@@ -30,6 +34,7 @@ void* refuse() {
 extern "C" {
 
 void* SDL_CreateWindow(const char* title, int x, int y, int w, int h, unsigned flags);
+void* SDL_GetWindowSurface(void* window);
 void* SDL_CreateRenderer(void* window, int index, unsigned flags);
 void* SDL_CreateTexture(void* renderer, unsigned format, int access, int w, int h);
 
@@ -37,6 +42,12 @@ void* SDL_CreateWindow(const char* title, int x, int y, int w, int h, unsigned f
     if (failing("window")) return refuse();
     using Create = void* (*)(const char*, int, int, int, int, unsigned);
     return real<Create>("SDL_CreateWindow")(title, x, y, w, h, flags);
+}
+
+void* SDL_GetWindowSurface(void* window) {
+    if (failing("surface")) return refuse();
+    using Get = void* (*)(void*);
+    return real<Get>("SDL_GetWindowSurface")(window);
 }
 
 void* SDL_CreateRenderer(void* window, int index, unsigned flags) {

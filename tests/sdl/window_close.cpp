@@ -55,3 +55,50 @@ std::optional<std::pair<int, int>> minimumsize(const std::string& display, unsig
     XCloseDisplay(x);
     return size;
 }
+
+namespace {
+
+std::optional<std::string> nameof(Display* x, unsigned long window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<std::string> name;
+    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_NAME", False), 0, 1 << 16, False,
+                           XInternAtom(x, "UTF8_STRING", False), &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && format == 8)
+        name = std::string(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr) XFree(data);
+    return name;
+}
+
+}  // namespace
+
+std::optional<std::string> windowname(const std::string& display, unsigned long window) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return std::nullopt;
+    std::optional<std::string> name = nameof(x, window);
+    XCloseDisplay(x);
+    return name;
+}
+
+std::vector<unsigned long> windowsnamed(const std::string& display, const std::string& name) {
+    std::vector<unsigned long> found;
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return found;
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(x, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable && nameof(x, children[i]) == name)
+                found.push_back(children[i]);
+        }
+        if (children != nullptr) XFree(children);
+    }
+    XCloseDisplay(x);
+    return found;
+}

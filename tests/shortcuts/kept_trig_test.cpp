@@ -1,7 +1,5 @@
 // The kept sine and cosine hand out the library's bits for the angle asked, whatever was
 // kept before: many angles through few slots, asked again in a shuffled order.
-#include "render/kept_trig.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <cstdint>
 #include <random>
 #include <vector>
+
+#include "render/geometry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The arcs' quick sine and cosine: close to the library's, and chord ends equal to the
 // library's for every angle and ellipse, the angles whose coordinates land on or next to
 // an integer included.
-#include "render/quick_trig.h"
+#include "render/shortcuts/quick_trig.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <random>
 #include <utility>
 #include <vector>
+
+#include "tests/support/fresh_kit.h"
 
 namespace {
 
@@ -28,10 +30,10 @@ TEST(QuickTrig, WithinItsBoundOfTheLibrarysSineAndCosine) {
 
 void expectlibraryends(const std::vector<double>& t, int xc, int yc, int rx, int ry) {
     std::vector<pie::Point> from(t.size()), to(t.size());
-    pie::chordends(t.data(), static_cast<int>(t.size()), xc, yc, rx, ry, from.data(), to.data());
+    pie::chordends(t.data(), static_cast<int>(t.size()), {xc, yc, rx, ry}, from.data(), to.data());
     for (std::size_t i = 0; i < t.size(); ++i) {
-        const pie::Point a = pie::toppointat(t[i], xc, yc, rx, ry);
-        const pie::Point b = pie::toppointat(t[i] + pie::chordangle, xc, yc, rx, ry);
+        const pie::Point a = pie::toppointat(t[i], {xc, yc, rx, ry});
+        const pie::Point b = pie::toppointat(t[i] + pie::chordangle, {xc, yc, rx, ry});
         ASSERT_TRUE(from[i].x == a.x && from[i].y == a.y && to[i].x == b.x && to[i].y == b.y)
             << "t " << t[i] << " centre " << xc << ", " << yc << " radii " << rx << ", " << ry;
     }
@@ -116,12 +118,9 @@ TEST(QuickTrig, ChordEndsAreTheLibrarysForAngleOutOfRangeInEveryPosition) {
     }
 }
 
-TEST(QuickTrig, OffItUsesTheLibrarysEverywhere) {
-    pie::setquicktrig(false);
-    EXPECT_FALSE(pie::quicktrig());
-    expectlibraryends({0.1, 1.0, 3.0}, 319, 239, 75, 30);
-    pie::setquicktrig(true);
-    EXPECT_TRUE(pie::quicktrig());
+TEST(QuickTrig, OnThePlainPathsItUsesTheLibrarysEverywhere) {
+    PlainPaths plain;
+    expectlibraryends({0.1, 1.0, 3.0, 100.0}, 319, 239, 75, 30);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dataset.h"
+#include "app/builtin_data.h"
 #include "platform/kit/kit_state.h"
 #include "tests/support/chart_check.h"
 

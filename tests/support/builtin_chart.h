@@ -1,14 +1,18 @@
 // The built-in chart as the tests and benchmarks see it. Its inputs come from the
-// program's own tables (app/dataset.h); what follows from them is written here once,
+// program's own tables (app/builtin_data.h); what follows from them is written here once,
 // worked out from the chart's geometry: the start-up's centre and radii, the colour
 // table, the legend's labels, and points on every slice.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
-#include "app/dataset.h"
-#include "furniture/legend.h"
+#include "app/builtin_data.h"
+#include "render/chart.h"
 
 namespace chart {
 
@@ -32,7 +36,7 @@ inline constexpr int slicecolour(int i) {
 inline constexpr Label labels[n] = {"31.25000%", "10.41667%", "10.41667%", "10.41667%",
                                     " 6.25000%", " 4.16667%", "18.75000%", " 8.33333%"};
 
-// The values turned into shares the way the start-up does it, in place.
+// The values turned into shares the way the start-up does it.
 struct Shares {
     double percent[tableentries] = {};
     Shares() {
@@ -47,6 +51,29 @@ struct Shares {
         return ugol;
     }
 };
+
+// The start-up's chart value, laid out from the facts above: the window over the whole
+// screen with a band of 20, the built-in title, names, shares and labels.
+inline Chart builtinchart() {
+    Chart c;
+    c.x1 = 0, c.y1 = 0, c.x2 = 639, c.y2 = 479, c.w = 20;
+    c.title = builtintitle;
+    c.xc = xc, c.yc = yc, c.rx = rx, c.ry = ry, c.h = h;
+    std::copy(std::begin(colors), std::end(colors), c.color);
+    std::memcpy(c.name, names, sizeof c.name);
+    c.setshares(Shares().percent, n);
+    std::memcpy(c.label, labels, sizeof labels);
+    return c;
+}
+
+// The chart with these shares of the whole (not values) in place of the built-in ones.
+inline Chart withshares(std::initializer_list<double> shares) {
+    Chart c = builtinchart();
+    double table[tableentries] = {};
+    std::copy(shares.begin(), shares.end(), table);
+    c.setshares(table, static_cast<int>(shares.size()));
+    return c;
+}
 
 struct Point {
     int x, y;

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/layout.h"
+#include "app/presentation.h"
 #include "app/shares.h"
-#include "furniture/colour_table.h"
 #include "furniture/frame.h"
 #include "furniture/legend.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/kit_state.h"
 #include "render/pie_body.h"
-#include "render/pullout.h"
 
 namespace chart {
 
@@ -350,39 +350,31 @@ class DriverBackend : public kit::Backend {
 }  // namespace
 
 bool drawchart(const std::vector<double>& values, Visitor& visitor, const Font* font,
-               const char* title) {
+               const char* title, const std::vector<CellGlyph>& glyphs) {
     const int n = static_cast<int>(values.size());
-    double percent[13] = {};
     if (n < 1 || n > 12) return false;
-    std::copy(values.begin(), values.end(), percent);
-    if (!sharesvalid(percent, n)) return false;
+    if (!sharesvalid(values.data(), n)) return false;
 
     DriverBackend backend(visitor);
     kit::reset(&backend);
     res640();
     if (font != nullptr) fontset(font);
-    int color[colourtableentries] = {};
-    for (int i = 0; i < 12; ++i) color[i] = i + 1;
-    color[frameslot] = 100;
-    color[closeboxslot] = 102;
-    color[backgroundslot] = 0;
-    ramka(0, 0, maxx, maxy, 20, title, color);
-    Label percents[13] = {};
-    makeshares(percent, n, percents);
-    writingofprocents(color, percents, 0, 0, n);
+    glyphset(glyphs.data(), static_cast<int>(glyphs.size()));
+    const Name names[tableentries] = {};
+    const Chart chart = makechart(title, names, values.data(), n);
+    ramka(chart);
+    writingofprocents(chart);
     setview(viewx1, viewy1, viewx2, viewy2);
-    diagrammawithoutpart1(percent, xc, yc, rx, ry, h, color, 0, n);
+    diagrammawithoutpart1(chart, n);
     visitor.firstpicture(kit::screen());
 
     mouseenter();
     for (int k = 0; k < n; ++k) {
-        if (!(percent[k] > 0)) continue;  // its colour is never pressed
-        double ugol = 0.0;
-        for (int j = 0; j < k; ++j) ugol = percent[j] + ugol;
+        if (!(chart.share[k] > 0)) continue;  // its colour is never pressed
         backend.k = k;
         backend.index = 0;
-        movingleft2(percent, xc, yc, rx, ry, h, color, 0, n, k, ugol, percents, 0, 0);
-        writingofprocents(color, percents, 0, 0, n);
+        movingleft2(chart, k);
+        writingofprocents(chart);
         mousehide();
         visitor.after(k, kit::screen());
     }

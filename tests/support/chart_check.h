@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/cells.h"
 #include "platform/kit/kit.h"
 
 namespace chart {
@@ -123,10 +124,11 @@ class Visitor {
 // Draws the data set (values, not shares) the way the start-up and the event loop do:
 // frame, legend and pie, then one pull-out of every slice the event loop can press (every
 // slice with a share above 0), each sent back at once. The names are empty and the title
-// is the one given. font may be nullptr (the kit's empty font). Returns false, drawing
-// nothing, for values the start-up refuses.
+// is the one given, drawn with the glyphs beyond the font record when given (glyphset).
+// font may be nullptr (the kit's empty font). Returns false, drawing nothing, for values
+// the start-up refuses.
 bool drawchart(const std::vector<double>& values, Visitor& visitor, const Font* font = nullptr,
-               const char* title = "");
+               const char* title = "", const std::vector<CellGlyph>& glyphs = {});
 
 // Checks that hold for every data set (scratch colours, the frame band, the legend, the
 // area drawn on, slices with share 0, the geometry of every picture, the screen after each
@@ -142,8 +144,10 @@ class PropertyCheck : public Visitor {
     std::vector<std::string> faults;  // empty when every check held
     bool geometry = true;             // also run the classifier on the pies
 
+  protected:
+    void fault(const std::string& what);  // for checks of a subclass's own
+
   private:
-    void fault(const std::string& what);
     void checkband(const std::uint8_t* screen, const std::string& where);
     void checklegend(const std::uint8_t* screen, const std::string& where);
     void checkcolours(const std::uint8_t* screen, int x1, int y1, int x2, int y2,

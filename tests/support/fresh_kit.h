@@ -16,3 +16,13 @@ class FreshKit {
     // Starts over, now attached to backend (which outlives the guard).
     void attach(kit::Backend* backend) { kit::reset(backend); }
 };
+
+// The kit and the renderer on their plain paths while one lives (kit::setplain): the
+// reference the shortcuts are held to.
+class PlainPaths {
+  public:
+    explicit PlainPaths(bool plain = true) { kit::setplain(plain); }
+    ~PlainPaths() { kit::setplain(false); }
+    PlainPaths(const PlainPaths&) = delete;
+    PlainPaths& operator=(const PlainPaths&) = delete;
+};

@@ -84,3 +84,7 @@ std::vector<std::string> loglines(const HeadlessRun& run) {
 const char* fontfilepath() {
     return PIECHART_FONT_FILE;
 }
+
+const char* glyphfilepath() {
+    return PIECHART_GLYPH_FILE;
+}

@@ -40,6 +40,8 @@ IndexedImage shot(const HeadlessRun& run, const std::string& name);
 
 // Where the build put the screen font, for tests that run the program in-process.
 const char* fontfilepath();
+// And the glyph file beside it, which a run finds when it is copied into the run's folder.
+const char* glyphfilepath();
 
 // The log split into its lines.
 std::vector<std::string> loglines(const HeadlessRun& run);

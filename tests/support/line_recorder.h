@@ -1,14 +1,12 @@
-// Every drwline while a recorder lives, with its arguments as given (before clipping),
-// through the kit's line hook. By default arcs are drawn chord by chord meanwhile, so each
-// chord is one of the lines; with Arcs::kept the renderer keeps arcs as the program does,
-// and a kept arc draws no lines.
+// Every line while a recorder lives, with its arguments as given (before clipping),
+// through the kit's line hook: each drwline, and each chord of an arc the renderer's
+// shortcuts draw from what they kept, so every chord of an arc is one of the lines.
 #pragma once
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/kit/kit_state.h"
-#include "render/arc.h"
 
 namespace support {
 
@@ -23,11 +21,8 @@ struct Line {
 
 class LineRecorder {
   public:
-    enum class Arcs { chords, kept };
-
-    explicit LineRecorder(Arcs arcs = Arcs::chords) : arcs_(arcs) { restart(); }
+    LineRecorder() { restart(); }
     ~LineRecorder() {
-        pie::setarccache(true);
         kit::setlinehook(nullptr);
         current() = nullptr;
     }
@@ -36,13 +31,11 @@ class LineRecorder {
 
     std::vector<Line> lines;
 
-    // Forgets the lines so far and hooks in again: kit::reset takes the hook away and
-    // keeps arcs again.
+    // Forgets the lines so far and hooks in again: kit::reset takes the hook away.
     void restart() {
         lines.clear();
         current() = &lines;
         kit::setlinehook(&record);
-        pie::setarccache(arcs_ == Arcs::kept);
     }
 
     bool has(const Line& want) const { return count(want) > 0; }
@@ -66,8 +59,6 @@ class LineRecorder {
     static void record(int color, int x1, int y1, int x2, int y2) {
         if (current() != nullptr) current()->push_back({color, x1, y1, x2, y2});
     }
-
-    Arcs arcs_;
 };
 
 }  // namespace support

@@ -38,6 +38,12 @@ bool readindexedpng(const std::string& path, IndexedImage* out) {
     if (indexed) {
         int width = static_cast<int>(png_get_image_width(png, info));
         int height = static_cast<int>(png_get_image_height(png, info));
+        png_colorp colours = nullptr;
+        int count = 0;
+        png_get_PLTE(png, info, &colours, &count);
+        out->palette.clear();
+        for (int i = 0; i < count; ++i)
+            out->palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
         png_bytepp rows = png_get_rows(png, info);
         out->width = width;
         out->height = height;

@@ -68,11 +68,14 @@ export function readindexedpng(path) {
 // Runs piechart-headless on the script in a fresh folder with the font; returns its exit
 // status, its log lines, its stderr and a reader of its shots (by file name, as RGBA).
 // data: a data file ({name, bytes}) put beside it and given with --data, after its
-// reading options (options, e.g. ['--encoding', 'windows-1252']).
-export function runheadless(runner, font, script, data = null) {
+// reading options (options, e.g. ['--encoding', 'windows-1252']); more: further options.
+export function runheadless(runner, font, script, data = null, more = []) {
   const dir = mkdtempSync(join(tmpdir(), 'piechart-web-'));
   try {
     copyFileSync(font, join(dir, '8x16.rk'));
+    // The glyph file the build put beside the font, for letters beyond code page 866.
+    const glyphs = join(dirname(font), '8x16.glyphs');
+    if (existsSync(glyphs)) copyFileSync(glyphs, join(dir, '8x16.glyphs'));
     writeFileSync(join(dir, 'script.txt'), script);
     const args = ['--log', 'events.log'];
     if (data) {
@@ -82,6 +85,7 @@ export function runheadless(runner, font, script, data = null) {
       writeFileSync(join(dir, data.path ?? data.name), data.bytes);
       args.push(...(data.options ?? []), '--data', data.path ?? data.name);
     }
+    args.push(...more);
     let status = 0, errors = '';
     try {
       execFileSync(runner, [...args, 'script.txt'], { cwd: dir, stdio: 'pipe' });

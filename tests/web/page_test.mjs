@@ -98,8 +98,17 @@ before(async () => {
   browser = await launch(playwright, chromium);
   page = await browser.context.newPage();
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
-  // What reaches WebAudio: each oscillator's start (type and frequency) and stop.
+  // What reaches WebAudio: each AudioContext made (and when), each oscillator's start
+  // (type and frequency) and stop.
   await page.addInitScript(() => {
+    window.audios = [];
+    const Made = window.AudioContext;
+    window.AudioContext = class extends Made {
+      constructor(...args) {
+        super(...args);
+        window.audios.push({ context: this, t: performance.now() });
+      }
+    };
     window.tones = [];
     const { start, stop } = OscillatorNode.prototype;
     OscillatorNode.prototype.start = function (...args) {
@@ -146,6 +155,15 @@ test('the first picture is the runner\'s, every pixel', async () => {
   await shows('first');
 });
 
+test('the audio is made while the page is idle after the first picture, and rests', async () => {
+  await page.waitForFunction(() => window.audios.length > 0 &&
+    window.audios[0].context.state === 'suspended', null, { timeout: 5000 });
+  const [made, first] = await page.evaluate(() => [window.audios.map((a) => a.t),
+    window.piechart.log.find((e) => e.event === 'show').t]);
+  assert.equal(made.length, 1, 'one AudioContext for the run');
+  assert.ok(made[0] > first, 'made after the first picture was shown');
+});
+
 test('resting on each slice shows its bar as the runner does', async () => {
   for (const step of steps.filter((s) => /^(off|hover)\d/.test(s.name))) {
     await pointerto(step.at);
@@ -184,8 +202,8 @@ test('Esc ends the program with status 0 and the same events as the runner, tone
   assert.deepEqual(log.slice(-7),
     ['getch 27', 'sound 700', 'delay 40', 'nosound', 'mouseexit', 'videomodeset 3', 'exit 0']);
   assert.deepEqual(log, expected.log);
-  // The tones since the first press made the AudioContext: the pull-out's two and the
-  // last one, each a 700 Hz square wave switched on and off.
+  // The run's tones: the pull-out's two and the last one, each a 700 Hz square wave
+  // switched on and off.
   assert.deepEqual(await page.evaluate(() => window.tones),
     Array(3).fill(['start square 700', 'stop']).flat());
   assert.match(await page.textContent('#message'), /ended/);
@@ -235,10 +253,10 @@ async function drop(file) {
   await page.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
 }
 
-async function canvasshows(want, context) {
+async function canvasshows(want, context, on = page) {
   let last;
   for (const until = Date.now() + 5000; Date.now() < until;) {
-    last = difference(await readcanvas(page), want);
+    last = difference(await readcanvas(on), want);
     if (last.count === 0) return;
     await page.waitForTimeout(20);
   }
@@ -258,6 +276,37 @@ test('a data file dropped, then one picked, restarts the chart with it as the ru
     await canvasshows(datashots[i].shots.get('first.png'), file.name);
     assert.equal(await page.textContent('#message').then((t) => /Rest the pointer/.test(t)), true);
   }
+});
+
+// The colours chosen under the chart: each choice starts the chart on the canvas again,
+// with its file if it has one, in the colours of the runner's --palette.
+const contrast = ['--palette', 'contrast'];
+const contrastshots = [null, datafiles[1]].map((file) =>
+  runheadless(runner, font, 'shot first.png\nkey 27\n', file, contrast));
+
+async function choose(on, value) {
+  const runs = await on.evaluate(() => window.piechart.runs);
+  await on.selectOption('#palette', value);
+  await on.waitForFunction((runs) => window.piechart.runs === runs + 1, runs, { timeout: 5000 });
+}
+
+test('the colours chosen start the chart again in the runner\'s --palette colours, a file\'s too', async () => {
+  for (const run of contrastshots) assert.equal(run.status, 0, run.errors);
+  // The built-in chart, on a page of its own.
+  const other = await browser.context.newPage();
+  try {
+    await other.goto(server.url);
+    await other.waitForFunction(() => window.piechart.runs === 1, null, { timeout: 5000 });
+    await choose(other, 'contrast');
+    await canvasshows(contrastshots[0].shots.get('first.png'), 'the built-in chart', other);
+  } finally {
+    await other.close();
+  }
+  // The file on the canvas, and back to the original's colours.
+  await choose(page, 'contrast');
+  await canvasshows(contrastshots[1].shots.get('first.png'), 'budget-ru.json in contrast');
+  await choose(page, 'default');
+  await canvasshows(datashots[1].shots.get('first.png'), 'budget-ru.json');
 });
 
 test('a file the program refuses shows its line, and the chart on the canvas goes on', async () => {
@@ -467,6 +516,40 @@ test('a file is named as given, whatever the names of the file system around the
     await page.waitForFunction((runs) => window.piechart.runs === runs + 1, runs, { timeout: 5000 });
     await canvasshows(fsruns[i].shots.get('first.png'), name);
   }
+});
+
+// Letters beyond code page 866, in a file's text, in a JSON escape and in the file's name:
+// the page fetches the glyph blocks of those characters, and only those, before the run
+// (with the replacement glyph's and the ellipsis's), and draws them as the runner does. The
+// emoji's block is none the glyph file has: it is the replacement glyph, with its warning.
+const letters = { name: 'Ĝis.json', bytes: Buffer.from('{"title": "Ελλάδα 中", "slices": [' +
+  '{"name": "Cafe\u0301 \u{1F600}", "value": 2}, {"name": "\\u6587", "value": 1}]}') };
+const lettersrun = runheadless(runner, font,
+  `shot first.png\n${move(slicepoint(0))}shot name0.png\n${move(slicepoint(1))}shot name1.png\n` +
+  'key 27\n', letters);
+
+test('letters of other languages draw from the glyph blocks the file needs, and no others', async () => {
+  assert.equal(lettersrun.status, 0, lettersrun.errors);
+  const fetched = [];
+  const listen = (request) => {
+    const path = new URL(request.url()).pathname;
+    if (path.startsWith('/glyphs/')) fetched.push(path.slice('/glyphs/'.length));
+  };
+  page.on('request', listen);
+  const runs = await page.evaluate(() => window.piechart.runs);
+  await drop(letters);
+  await page.waitForFunction((runs) => window.piechart.runs === runs + 1, runs, { timeout: 5000 });
+  page.off('request', listen);
+  await canvasshows(lettersrun.shots.get('first.png'), letters.name);
+  for (const i of [0, 1]) {
+    await pointerto(slicepoint(i));
+    await canvasshows(lettersrun.shots.get(`name${i}.png`), `${letters.name}, slice ${i}`);
+  }
+  // Ĝ: 0x01; é: 0x00; Greek: 0x03; 中: 0x4e; 文: 0x65; U+FFFD: 0xff; U+2026: 0x20. The
+  // list of the blocks there are (blocks.json) the page fetches once, for the first file
+  // that needs a block: the table of sheets above has had some.
+  assert.deepEqual(fetched.filter((f) => f !== 'blocks.json').sort(), ['0000.glyphs',
+    '0001.glyphs', '0003.glyphs', '0020.glyphs', '004e.glyphs', '0065.glyphs', '00ff.glyphs']);
 });
 
 test('a page without its wasm says so in words', async () => {

@@ -1,0 +1,300 @@
+// Kept regions: a fill paints again the region an earlier fill at its seed painted, from
+// its runs, once the screen shows that it would paint exactly that region (the proof
+// below). Their state, the one the kit's shortcuts keep, is this file's; kit::reset starts
+// it afresh.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/kit/internal.h"
+#include "platform/kit/shortcuts/shortcuts.h"
+#include "platform/kit/shortcuts/wide_scan.h"
+#include "platform/kit/stores.h"
+
+using namespace kit::detail;
+
+namespace {
+
+using kit::shortcuts::keptruns;
+
+// A region a fill painted, kept for a later fill at the same seed: its runs, to paint it
+// again, and the pixels the proof that it still holds reads, as the aligned sixteen-pixel
+// pieces of the screen they lie in. The keys are kept apart from the regions, so looking
+// one up reads a few cache lines.
+constexpr int maxregionpieces = 1536;
+constexpr int regionslots = 64;
+
+// Sixteen pixels of a row, from a multiple of sixteen on the screen (the width is one, so
+// a piece never runs over the end of its row). Bit i is the pixel i places to the right
+// of the first: those in care must stop the fill exactly where stop says.
+constexpr int piecepixels = 16;
+constexpr int rowpieces = kit::screenwidth / piecepixels;
+constexpr int screenpieces = screenbytes / piecepixels;
+constexpr int wordpieces = 4;  // pieces of marks a 64-bit word holds
+constexpr int rowwords = rowpieces / wordpieces;
+static_assert(kit::screenwidth % (piecepixels * wordpieces) == 0 && screenpieces <= 65536);
+struct Piece {
+    std::uint16_t at;  // the first pixel's offset on the screen, divided by sixteen
+    std::uint16_t care, stop;
+};
+
+// Plain records without initialisers, so that the state needs no code run at start to
+// set them: a static state starts all zero, and reset marks every key unused.
+struct RegionKey {
+    bool valid;
+    int x, y;  // the seed
+    std::uint8_t border;
+    bool proved;  // whether the region's pieces are worked out from its runs yet
+    kit::View view;
+    std::uint64_t used;  // the least recently kept or matched goes first
+};
+
+struct Region {
+    int runcount, piececount;
+    int x1, y1, x2, y2;  // the runs' bounding box
+    Run runs[keptruns];
+    Piece pieces[maxregionpieces];
+};
+
+// Everything the kit's shortcuts keep.
+struct State {
+    Run fillruns[keptruns];  // the first runs the last fill painted, in order
+    // Scratch for keeping a region: a bit for each pixel in it, sixty-four pixels (four
+    // pieces) a word, with a row of words above the screen and one below it; all zero
+    // between calls.
+    std::uint64_t fillinside[(kit::screenheight + 2) * rowwords];
+    RegionKey regionkeys[regionslots];
+    Region regions[regionslots];
+    std::uint64_t regionclock;
+};
+
+State state;
+
+// ---- Kept regions ---------------------------------------------------------------------
+//
+// A fill paints the 4-connected region of paintable pixels around its seed in the
+// viewport. Take a region R that an earlier fill painted (connected, whatever colours it
+// shows now). If R contains the seed, every pixel of R is paintable now, and every pixel
+// of the viewport next to R but outside it stops the fill, then the fill paints exactly
+// R: R lies in the seed's region, and no path from the seed leaves R without stepping on
+// a pixel that stops it. So a region is kept as its runs, with its pixels and the pixels
+// around it marked in the pieces of the screen they lie in, and a fill at the same seed
+// with the same border and viewport that finds both conditions true on the screen paints
+// the runs without searching; one that does not searches as ever and keeps what it found
+// instead. The test reads the screen itself, so nothing drawn in between can make it
+// wrong.
+
+bool sameview(const kit::View& a, const kit::View& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+// Whether the screen shows both conditions for the region: in each of its pieces, the
+// pixels that stop the fill among those it cares about are exactly those that must. Every
+// piece is read whatever the earlier ones showed, so the loop has no branch to mispredict.
+bool holds(const Region& r, const Stops& stops) {
+    unsigned wrong = 0;
+    for (int i = 0; i < r.piececount; ++i) {
+        const Piece& p = r.pieces[i];
+        wrong |=
+            (kit::shortcuts::stopsixteen(stops, machine.screen + p.at * piecepixels) & p.care) ^
+            p.stop;
+    }
+    return wrong == 0;
+}
+
+bool prove(RegionKey& key, Region& r);
+
+// The kept region at this seed, if the screen shows that the fill would paint exactly it.
+const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
+    for (int i = 0; i < regionslots; ++i) {
+        RegionKey& key = state.regionkeys[i];
+        if (!key.valid || key.x != x || key.y != y || key.border != border ||
+            !sameview(key.view, machine.view))
+            continue;
+        // The proof is worked out the first time it is asked for: many regions are
+        // filled once only. It depends on the runs and the viewport alone, and the key
+        // holds the viewport the runs were found in.
+        Region& r = state.regions[i];
+        if (!key.proved && !prove(key, r)) {
+            key.valid = false;
+            return nullptr;
+        }
+        // The seed lies in R: it is the seed R was found from.
+        if (!holds(r, stops)) return nullptr;
+        key.used = ++state.regionclock;
+        return &state.regions[i];
+    }
+    return nullptr;
+}
+
+// The region's pixels, a bit each, sixty-four to a word: bit i of word w of row y is the
+// pixel (64 w + i, y), so bits 16 k .. 16 k + 15 of a word are its piece k. The first word
+// of the screen is at state.fillinside + rowwords, so the rows above and below the
+// screen read as empty.
+std::uint64_t* inside() {
+    return state.fillinside + rowwords;
+}
+
+constexpr int wordpixels = piecepixels * wordpieces;
+
+// Sets the bits of the pixels xl..xr of row y (xl <= xr) in inside().
+void mark(int y, int xl, int xr) {
+    std::uint64_t* row = inside() + y * rowwords;
+    int w = xl / wordpixels;
+    const int last = xr / wordpixels;
+    const std::uint64_t from = ~0ull << (xl % wordpixels);
+    const std::uint64_t to = (2ull << (xr % wordpixels)) - 1;  // all ones when xr ends a word
+    if (w == last) {
+        row[w] |= from & to;
+        return;
+    }
+    row[w] |= from;
+    while (++w < last) row[w] = ~0ull;
+    row[last] |= to;
+}
+
+// The bits of the pixels of word w of a row that lie in the viewport's columns.
+std::uint64_t viewcolumns(int w, const kit::View& view) {
+    const int first = w * wordpixels;
+    const int lo = std::max(view.x1 - first, 0), hi = std::min(view.x2 - first, wordpixels - 1);
+    return ((2ull << hi) - 1) & (~0ull << lo);
+}
+
+// The pixels of word w of a row of marks next to a marked pixel: left or right of it in
+// the row (bit 63 of the word to the left is the pixel left of bit 0, bit 0 of the word
+// to the right the pixel right of bit 63), or above or below it.
+std::uint64_t nextto(const std::uint64_t* row, int w) {
+    const std::uint64_t here = row[w];
+    const std::uint64_t left = w > 0 ? row[w - 1] >> 63 : 0;
+    const std::uint64_t right = w < rowwords - 1 ? row[w + 1] << 63 : 0;
+    return row[w - rowwords] | row[w + rowwords] | here << 1 | left | here >> 1 | right;
+}
+
+// The region's pieces as its proof, from the marks of its pixels: in each piece, the
+// pixels of the viewport next to a pixel of the region and not in it must stop the fill,
+// the region's own must not. All of them lie in the region's box widened by a pixel,
+// whose words are read whole: every piece of them is written out, and only those with
+// pixels to test are kept, so the loop has no branch on the marks. The viewport's edges
+// can only cut the first and last words of a row: the region lies inside the viewport.
+// Clears the marks (each row's once the row below it has been worked out); false when the
+// box holds more pieces than a region keeps.
+bool takepieces(Region& r, const kit::View& view) {
+    std::uint64_t* in = inside();
+    const int y1 = std::max(r.y1 - 1, view.y1), y2 = std::min(r.y2 + 1, view.y2);
+    const int w1 = std::max(r.x1 - 1, view.x1) / wordpixels;
+    const int w2 = std::min(r.x2 + 1, view.x2) / wordpixels;
+    const bool fits = (y2 - y1 + 1) * (w2 - w1 + 1) * wordpieces <= maxregionpieces;
+    Piece* out = r.pieces;
+    for (int y = y1; y <= y2 && fits; ++y) {
+        std::uint64_t* row = in + y * rowwords;
+        for (int w = w1; w <= w2; ++w) {
+            std::uint64_t next = nextto(row, w);
+            if (w == w1) next &= viewcolumns(w1, view);
+            if (w == w2) next &= viewcolumns(w2, view);
+            const std::uint64_t here = row[w], stop = next & ~here;
+            if ((here | stop) == 0) continue;
+            for (int k = 0; k < wordpieces; ++k) {
+                const auto h = static_cast<std::uint16_t>(here >> (piecepixels * k));
+                const auto s = static_cast<std::uint16_t>(stop >> (piecepixels * k));
+                *out = {static_cast<std::uint16_t>((y * rowwords + w) * wordpieces + k),
+                        static_cast<std::uint16_t>(h | s), s};
+                out += (h | s) != 0;
+            }
+            row[w - rowwords] = 0;
+        }
+    }
+    r.piececount = static_cast<int>(out - r.pieces);
+    // The rows not cleared on the way: the last one, or all of them when the box did not fit.
+    for (int y = fits ? y2 : r.y1; y <= r.y2; ++y)
+        std::fill(in + y * rowwords + w1, in + y * rowwords + w2 + 1, std::uint64_t{0});
+    return fits;
+}
+
+// Keeps the runs the fill just painted (state.fillruns) as the region at this seed, in
+// the place of the one kept there before or of the least recently used, if they fit; the
+// pieces of their proof are left until a fill at the same seed asks for them.
+void keep(int x, int y, std::uint8_t border, int count) {
+    int pick = 0;
+    for (int i = 0; i < regionslots; ++i) {
+        const RegionKey& k = state.regionkeys[i];
+        if (k.valid && k.x == x && k.y == y && k.border == border) {
+            pick = i;
+            break;
+        }
+        const RegionKey& p = state.regionkeys[pick];
+        if (!k.valid || (p.valid && k.used < p.used)) pick = i;
+    }
+    RegionKey& key = state.regionkeys[pick];
+    Region& r = state.regions[pick];
+    key.valid = false;
+    if (count > keptruns) return;
+    const Run* runs = state.fillruns;
+    r.x1 = r.y1 = 1 << 30;
+    r.x2 = r.y2 = -1;
+    for (int i = 0; i < count; ++i) {
+        const Run run = runs[i];
+        r.x1 = std::min<int>(r.x1, run.xl), r.x2 = std::max<int>(r.x2, run.xr);
+        r.y1 = std::min<int>(r.y1, run.y), r.y2 = std::max<int>(r.y2, run.y);
+    }
+    std::copy(runs, runs + count, r.runs);
+    r.runcount = count;
+    key = {true, x, y, border, false, machine.view, ++state.regionclock};
+}
+
+// Works out the region's pieces from its runs, found in the key's viewport; false when
+// they do not fit.
+bool prove(RegionKey& key, Region& r) {
+    for (int i = 0; i < r.runcount; ++i) mark(r.runs[i].y, r.runs[i].xl, r.runs[i].xr);
+    key.proved = takepieces(r, key.view);
+    return key.proved;
+}
+
+void paint(const Region& r, std::uint8_t fill) {
+    for (int i = 0; i < r.runcount; ++i) {
+        const Run& run = r.runs[i];
+        paintpixels(machine.screen + offset(run.xl, run.y),
+                    static_cast<std::size_t>(run.xr - run.xl + 1), fill);
+    }
+}
+
+}  // namespace
+
+namespace kit::shortcuts {
+
+void reset() {
+    for (RegionKey& k : state.regionkeys) k.valid = false;
+    state.regionclock = 0;
+}
+
+bool fillkept(int x, int y, const Stops& stops) {
+    const Region* r = match(x, y, stops, stops.border());
+    if (r == nullptr) return false;
+    paint(*r, stops.fill());
+    machine.changed = true;
+    return true;
+}
+
+Run* fillrecord() {
+    return state.fillruns;
+}
+
+void keepfill(int x, int y, std::uint8_t border, int count) {
+    keep(x, y, border, count);
+}
+
+}  // namespace kit::shortcuts
+
+namespace kit {
+
+bool fillkeptwithin(int x, int y, int border, int fill, View box) {
+    if (plain() || !inview(x, y)) return false;
+    const auto b = static_cast<std::uint8_t>(border), f = static_cast<std::uint8_t>(fill);
+    const Region* r = match(x, y, Stops(b, f), b);
+    if (r == nullptr) return false;
+    if (r->x1 >= box.x1 && r->x2 <= box.x2 && r->y1 >= box.y1 && r->y2 <= box.y2) {
+        paint(*r, f);
+        machine.changed = true;
+    }
+    return true;
+}
+
+}  // namespace kit

@@ -1,0 +1,10 @@
+// The options of the programs that show a chart, beside the conventions the tools share
+// (command_line.h): they name the app's settings, so only the programs include this.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "app/slice_palette.h"
+
+// --palette default|contrast: the slices' colours (app/slice_palette.h).
+void paletteoption(CLI::App& app, SlicePalette& palette);

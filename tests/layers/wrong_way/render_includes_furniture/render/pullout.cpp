@@ -1,0 +1,2 @@
+#include "furniture/legend.h"
+#include "platform/kit/kit.h"

@@ -1,0 +1,2 @@
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_state.h"
