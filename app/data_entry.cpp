@@ -21,7 +21,7 @@ std::string titleutf8(const std::string& cp866) {
 [[noreturn]] void present(const DataSet& data, const ProgramSettings& settings) {
     settitle(titleutf8(data.title).c_str());
     presentchart(data.title.c_str(), data.inf, data.percent, data.n,
-                 fontplaces(settings.font, settings.datafolder));
+                 fontplaces(settings.font, settings.datafolder), settings.controls);
     exitprogram(0);
 }
 

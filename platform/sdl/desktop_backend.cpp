@@ -91,6 +91,40 @@ int controlcode(SDL_Keycode key) {
     }
 }
 
+// The scan code DOS's getch gives after a 0 for a key without a character, or 0 when the
+// program has no use for it: the arrows, Home and End, and the keypad's with Num Lock off.
+int scancode(const SDL_Keysym& key) {
+    const bool numlock = (key.mod & KMOD_NUM) != 0;
+    switch (key.sym) {
+        case SDLK_LEFT:
+            return 75;
+        case SDLK_RIGHT:
+            return 77;
+        case SDLK_UP:
+            return 72;
+        case SDLK_DOWN:
+            return 80;
+        case SDLK_HOME:
+            return 71;
+        case SDLK_END:
+            return 79;
+        case SDLK_KP_4:
+            return numlock ? 0 : 75;
+        case SDLK_KP_6:
+            return numlock ? 0 : 77;
+        case SDLK_KP_8:
+            return numlock ? 0 : 72;
+        case SDLK_KP_2:
+            return numlock ? 0 : 80;
+        case SDLK_KP_7:
+            return numlock ? 0 : 71;
+        case SDLK_KP_1:
+            return numlock ? 0 : 79;
+        default:
+            return 0;
+    }
+}
+
 int buttonbit(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT:
@@ -726,6 +760,11 @@ DesktopBackend::State::Took DesktopBackend::State::take(const SDL_Event& event) 
             }
             if (const int code = controlcode(event.key.keysym.sym); code != 0 && !quitting) {
                 keys.push_back(code);
+                return Took::input;
+            }
+            if (const int scan = scancode(event.key.keysym); scan != 0 && !quitting) {
+                keys.push_back(0);
+                keys.push_back(scan);
                 return Took::input;
             }
             return Took::nothing;

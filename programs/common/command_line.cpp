@@ -125,6 +125,14 @@ void paletteoption(CLI::App& app, SlicePalette& palette) {
         ->check(CLI::IsMember({"default", "contrast"}).description(""));
 }
 
+void controloptions(CLI::App& app, Controls& controls) {
+    app.add_flag("--keys", controls.keys,
+                 "Let the arrows, Home and End put the pointer on a slice, Enter and Space press");
+    app.add_flag_callback(
+        "--no-animation", [&controls] { controls.animation = false; },
+        "Pull slices out and back at once, without the frames between");
+}
+
 const CLI::Validator& nonempty() {
     static const CLI::Validator validator(
         [](const std::string& value) {

@@ -30,6 +30,10 @@ void dataoptions(CLI::App& app, DataOptions& data, const std::string& file);
 // --palette default|contrast: the slices' colours (app/slice_palette.h).
 void paletteoption(CLI::App& app, SlicePalette& palette);
 
+// --keys and --no-animation (app/presentation.h's Controls).
+struct Controls;
+void controloptions(CLI::App& app, Controls& controls);
+
 // Refuses an empty value: an empty path would otherwise quietly mean "none".
 const CLI::Validator& nonempty();
 

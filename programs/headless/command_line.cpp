@@ -37,6 +37,7 @@ void describecommandline(CLI::App& app, HeadlessCommandLine& line) {
         ->type_name("FILE")
         ->check(nonempty());
     paletteoption(app, line.program.palette);
+    controloptions(app, line.program.controls);
     app.add_option_function<std::string>(
            "--adapter", [&machine](const std::string&) { machine.adapter = false; },
            "Emulate a machine without a display adapter")

@@ -272,7 +272,9 @@
       instantiateWasm,
       ...rest,
       thisProgram: 'piechart',
-      arguments: ['--palette', palette.value, ...(file ? [argument] : [])],
+      arguments: ['--palette', palette.value, '--keys',
+        ...(matchMedia('(prefers-reduced-motion: reduce)').matches ? ['--no-animation'] : []),
+        '--', ...(file ? [argument] : [])],
       preRun: [(module) => {
         run.module = module;
         if (!file) return;
