@@ -234,6 +234,9 @@ struct DesktopBackend::State {
     int held = 0;     // buttons down now
     int pressed = 0;  // buttons that went down since the last report
     std::deque<int> keys;
+    // The program put the pointer itself (mouseplace): the next poll looks at it at once,
+    // as it would after a move of the mouse.
+    bool placed = false;
     bool quitting = false;
 
     std::string title = untitled;  // the window's name: the chart's title
@@ -894,9 +897,17 @@ void DesktopBackend::pointerstop() {
     state->pointer = false;
 }
 
+void DesktopBackend::pointerplaced(int /*x*/, int /*y*/) {
+    state->placed = true;
+}
+
+// A key still waiting is input not yet taken (a key without a character gives two codes,
+// read a pass each): the poll does not sleep on it.
 void DesktopBackend::pollpointer() {
     auto& s = *state;
-    if (s.adapter == 1 && !s.drain(true) && !s.quitting) {
+    const bool due = s.placed || !s.keys.empty();
+    s.placed = false;
+    if (s.adapter == 1 && !s.drain(true) && !s.quitting && !due) {
         // Nothing new: sleep until something comes. A picture the program has drawn is
         // shown within a refresh, and an open sound device is closed when its time is up;
         // with neither due, nothing can change before the next event. Closing the sound

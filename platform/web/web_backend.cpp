@@ -338,13 +338,18 @@ void WebBackend::pointerstop() {
     state->pointer = false;
 }
 
+// The pointer the program put itself is looked at by the next poll at once, as after a
+// move of the mouse.
 void WebBackend::pointerplaced(int x, int y) {
     state->note("mouseplace " + std::to_string(x) + " " + std::to_string(y));
+    state->fresh = true;
 }
 
+// A key still waiting is input not yet taken (a key without a character gives two codes,
+// read a pass each): the poll does not sleep on it.
 void WebBackend::pollpointer() {
     auto& s = *state;
-    if (!s.fresh) {
+    if (!s.fresh && s.nextkey == s.keys.size()) {
         s.show();
         piechart_waitinput(idlewaitms);
     }

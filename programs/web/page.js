@@ -9,6 +9,8 @@
 // picture; a refused file never does, and its line (the program's stderr) is shown under
 // the chart that goes on. The colours chosen under the chart go to every run as its
 // first arguments, --palette NAME; another choice starts the chart on the canvas again.
+// Every run has the keys (--keys), and where the reader asks for reduced motion the
+// pull-out goes without its frames (--no-animation); "--" comes before the file.
 //
 // The last file given is the one the page answers for: a run asked for before a later
 // one never takes the canvas over, and its line is not shown. A run that ends another way
