@@ -4,8 +4,8 @@ namespace {
 
 constexpr char description[] =
     "The pie chart without a window, driven by a script of one command a line:\n"
-    "move X Y, press [BITS], release, key CODE, polls N, shot FILE, gif; '#' starts a\n"
-    "comment.";
+    "move X Y, press [BITS], release, key CODE or NAME (esc, enter, space, right, left,\n"
+    "up, down, home, end), polls N, shot FILE, gif; '#' starts a comment.";
 
 constexpr char statuses[] =
     "Exit status: the program's own (0 after quitting, 1 when a start-up check fails);\n"
