@@ -27,7 +27,7 @@ std::string titleutf8(const std::string& title) {
     glyphset(data.glyphs.data(), static_cast<int>(data.glyphs.size()));
     settitle(titleutf8(data.title).c_str());
     presentchart(data.title.c_str(), data.inf, data.percent, data.n,
-                 fontplaces(settings.font, settings.datafolder));
+                 fontplaces(settings.font, settings.datafolder), settings.controls);
     exitprogram(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/presentation.h"
 #include "app/slice_palette.h"
 
 // What the command line may change about the program; every field left empty keeps the
@@ -13,6 +14,7 @@ struct ProgramSettings {
     std::string glyphs;
     // --palette NAME: the slices' colours; the program loads them before it makes its backend
     SlicePalette palette = SlicePalette::standard;
+    Controls controls;  // --keys, --no-animation
 };
 
 // What the command line says about the data: FILE (empty for the built-in data set) and

@@ -54,7 +54,7 @@ std::string nopointer() {
 }  // namespace
 
 void presentchart(const char* title, const Name* names, const double* values, int n,
-                  const std::vector<std::string>& fonts) {
+                  const std::vector<std::string>& fonts, const Controls& controls) {
     // A data set that cannot become shares is refused before anything reaches the screen.
     if (!sharesvalid(values, n)) startupfailed(baddataset());
     if (whichvga() == 0) startupfailed(noadapter());
@@ -84,6 +84,6 @@ void presentchart(const char* title, const Name* names, const double* values, in
     mouseenter();
     mouseshow();
 
-    eventloop(chart);
+    eventloop(chart, controls);
     endpresentation(vmode);
 }

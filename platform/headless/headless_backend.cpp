@@ -117,6 +117,7 @@ void HeadlessBackend::run(const ScriptCommand& command) {
             break;
         case Kind::key:
             keys_.push_back(command.a);
+            if (command.b >= 0) keys_.push_back(command.b);
             break;
         case Kind::shot: {
             std::string reason;

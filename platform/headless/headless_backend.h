@@ -43,6 +43,9 @@ class HeadlessBackend : public kit::Backend {
     void pointerstart(int, int) override { note("mouseenter"); }
     void pointerstop() override { note("mouseexit"); }
     void pollpointer() override;
+    void pointerplaced(int x, int y) override {
+        note("mouseplace " + std::to_string(x) + " " + std::to_string(y));
+    }
 
     bool keywaiting() override { return !keys_.empty(); }
     int readkey() override;

@@ -11,6 +11,27 @@
 
 namespace {
 
+// The keys a script may name, with the codes getch gives for each: the second is -1 for a
+// key of one code.
+struct KeyName {
+    const char* name;
+    int code, next;
+};
+constexpr KeyName keynames[] = {
+    {"esc", 27, -1}, {"enter", 13, -1}, {"space", 32, -1}, {"right", 0, 77}, {"left", 0, 75},
+    {"up", 0, 72},   {"down", 0, 80},   {"home", 0, 71},   {"end", 0, 79},
+};
+
+bool namedkey(const std::string& name, ScriptCommand* c) {
+    for (const KeyName& k : keynames) {
+        if (name != k.name) continue;
+        c->a = k.code;
+        c->b = k.next;
+        return true;
+    }
+    return false;
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line.substr(0, line.find('#')));
     std::vector<std::string> tokens;
@@ -45,7 +66,13 @@ bool parseline(const std::vector<std::string>& w, ScriptCommand* c, std::string*
     }
     if (verb == "key" && args == 1) {
         c->kind = Kind::key;
-        return number(1, 0, 255, &c->a);
+        c->b = -1;
+        if (namedkey(w[1], c)) return true;
+        if (parseint(w[1], &c->a) && c->a >= 0 && c->a <= 255) return true;
+        *why = "'" + echoed(w[1]) +
+               "' is not a key code from 0 to 255 or a key's name (esc, enter, space, "
+               "right, left, up, down, home, end)";
+        return false;
     }
     if (verb == "polls" && args == 1) {
         c->kind = Kind::polls;

@@ -4,6 +4,8 @@
 //   press [BITS]   buttons down: bit 0 left, 1 right, 2 middle (default 1)
 //   release        all buttons up
 //   key CODE       a key code (0..255) waits for kbhit/getch
+//   key NAME       the code or codes of a key as DOS's getch gives them: esc, enter, space,
+//                  and right, left, up, down, home, end (each 0 and then its scan code)
 //   polls N        this mousestatus call and the next N - 1 return the state as it stands
 //   shot FILE      the screen as it stands, as an indexed PNG
 //   gif            the --gif recording starts here, or stops if it runs
@@ -15,7 +17,7 @@
 struct ScriptCommand {
     enum class Kind { move, press, release, key, polls, shot, gif };
     Kind kind = Kind::release;
-    int a = 0, b = 0;  // move: x, y; press: bits; key: code; polls: count
+    int a = 0, b = 0;  // move: x, y; press: bits; key: code, and b the next or -1; polls: count
     std::string file;  // shot
 };
 

@@ -34,6 +34,9 @@ class Backend {
     // mousestatus asks for the latest input. A backend reports what it has seen with
     // kit::pointermoved and kit::pointerbuttons before it returns.
     virtual void pollpointer() {}
+    // The program has put the pointer at (x, y) itself (mouseplace). The device's own
+    // position is left as it is: the pointer follows the device again once it moves.
+    virtual void pointerplaced(int /*x*/, int /*y*/) {}
 
     // The console.
     virtual bool keywaiting() { return false; }

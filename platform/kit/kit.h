@@ -87,6 +87,10 @@ void mousecursordefault();
 void mouseshow();
 void mousehide();
 void mousestatus(int* x, int* y, int* buttons);
+// Puts the pointer at (x, y), clamped to its range, as the DOS driver's call that sets
+// the pointer's position did: a shown pointer is redrawn there, and the next mousestatus
+// reports it there until the device moves it again. Nothing while the services are stopped.
+void mouseplace(int x, int y);
 
 // ---- Console and speaker -------------------------------------------------------------
 

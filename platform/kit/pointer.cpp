@@ -133,6 +133,12 @@ void mousestatus(int* x, int* y, int* buttons) {
     *buttons = ptr.buttons;
 }
 
+void mouseplace(int x, int y) {
+    if (!ptr.running) return;
+    kit::pointermoved(x, y);
+    machine.backend->pointerplaced(ptr.x, ptr.y);
+}
+
 namespace kit {
 
 void pointermoved(int x, int y) {

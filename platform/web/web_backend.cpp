@@ -59,6 +59,21 @@ int doscode(const EmscriptenKeyboardEvent& e) {
     return 0;
 }
 
+// The scan code DOS's getch gives after a 0 for a key without a character, or 0 when the
+// program has no use for it: the arrows, Home and End (the keypad's too, with Num Lock off).
+int scancode(const EmscriptenKeyboardEvent& e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return 0;
+    struct Scan {
+        const char* key;
+        int code;
+    };
+    static constexpr Scan scans[] = {{"ArrowLeft", 75}, {"ArrowRight", 77}, {"ArrowUp", 72},
+                                     {"ArrowDown", 80}, {"Home", 71},       {"End", 79}};
+    for (const Scan& scan : scans)
+        if (std::strcmp(e.key, scan.key) == 0) return scan.code;
+    return 0;
+}
+
 // The DOM's button numbers (0 left, 1 middle, 2 right) as the pointer's button bits.
 int buttonbit(unsigned short button) {
     switch (button) {
@@ -257,10 +272,17 @@ void WebBackend::State::listen() {
                                     });
     emscripten_set_keydown_callback(
         target, this, false, [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
-            const int code = doscode(*e);
-            if (code == 0) return false;
-            static_cast<State*>(data)->key(code);
-            return true;  // taken: the page does nothing more with it
+            auto& s = *static_cast<State*>(data);
+            if (const int code = doscode(*e); code != 0) {
+                s.key(code);
+                return true;  // taken: the page does nothing more with it
+            }
+            if (const int scan = scancode(*e); scan != 0) {
+                s.key(0);
+                s.key(scan);
+                return true;  // nor scrolls with it
+            }
+            return false;
         });
 }
 
@@ -316,9 +338,18 @@ void WebBackend::pointerstop() {
     state->pointer = false;
 }
 
+// The pointer the program put itself is looked at by the next poll at once, as after a
+// move of the mouse.
+void WebBackend::pointerplaced(int x, int y) {
+    state->note("mouseplace " + std::to_string(x) + " " + std::to_string(y));
+    state->fresh = true;
+}
+
+// A key still waiting is input not yet taken (a key without a character gives two codes,
+// read a pass each): the poll does not sleep on it.
 void WebBackend::pollpointer() {
     auto& s = *state;
-    if (!s.fresh) {
+    if (!s.fresh && s.nextkey == s.keys.size()) {
         s.show();
         piechart_waitinput(idlewaitms);
     }

@@ -6,8 +6,8 @@ namespace {
 
 constexpr char description[] =
     "The pie chart without a window, driven by a script of one command a line:\n"
-    "move X Y, press [BITS], release, key CODE, polls N, shot FILE, gif; '#' starts a\n"
-    "comment.";
+    "move X Y, press [BITS], release, key CODE or NAME (esc, enter, space, right, left,\n"
+    "up, down, home, end), polls N, shot FILE, gif; '#' starts a comment.";
 
 constexpr char statuses[] =
     "Exit status: the program's own (0 after quitting, 1 when a start-up check fails);\n"
@@ -39,6 +39,7 @@ void describecommandline(CLI::App& app, HeadlessCommandLine& line) {
         ->type_name("FILE")
         ->check(nonempty());
     paletteoption(app, line.program.palette);
+    controloptions(app, line.program.controls);
     app.add_option_function<std::string>(
            "--adapter", [&machine](const std::string&) { machine.adapter = false; },
            "Emulate a machine without a display adapter")

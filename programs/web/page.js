@@ -9,6 +9,8 @@
 // picture; a refused file never does, and its line (the program's stderr) is shown under
 // the chart that goes on. The colours chosen under the chart go to every run as its
 // first arguments, --palette NAME; another choice starts the chart on the canvas again.
+// Every run has the keys (--keys), and where the reader asks for reduced motion the
+// pull-out goes without its frames (--no-animation); "--" comes before the file.
 //
 // Letters beyond code page 866 (the font record's) are drawn with the glyph file's glyphs,
 // which the page has as one file a block of 256 code points in glyphs/: before a run for
@@ -338,7 +340,9 @@
       instantiateWasm,
       ...rest,
       thisProgram: 'piechart',
-      arguments: ['--palette', palette.value, ...(file ? [argument] : [])],
+      arguments: ['--palette', palette.value, '--keys',
+        ...(matchMedia('(prefers-reduced-motion: reduce)').matches ? ['--no-animation'] : []),
+        '--', ...(file ? [argument] : [])],
       preRun: [(module) => {
         run.module = module;
         if (!file) return;

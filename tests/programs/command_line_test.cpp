@@ -94,16 +94,17 @@ std::vector<Program> programs() {
     std::vector<Program> all = {
         {"piechart-headless",
          PIECHART_HEADLESS,
-         {"--frames", "--gif", "--log", "--font", "--palette", "--adapter", "--video-memory",
-          "--frames-without", "--no-mouse", "--no-block-memory", "SCRIPT", "--help", "--version",
-          "Exit status"}},
+         {"--frames", "--gif", "--log", "--font", "--palette", "--keys", "--no-animation",
+          "--adapter", "--video-memory", "--frames-without", "--no-mouse", "--no-block-memory",
+          "SCRIPT", "--help", "--version", "Exit status"}},
         {"psf2rk", PIECHART_PSF2RK, {"INPUT", "OUTPUT", "--help", "--version", "Exit status"}},
     };
 #ifdef PIECHART_DESKTOP
-    all.push_back({"piechart",
-                   PIECHART_DESKTOP,
-                   {"--font", "--palette", "--fullscreen", "--scale", "--help", "--version", "Esc",
-                    "F11", "Alt+Enter", "Ctrl+F5", "Exit status"}});
+    all.push_back(
+        {"piechart",
+         PIECHART_DESKTOP,
+         {"--font", "--palette", "--keys", "--no-animation", "--fullscreen", "--scale", "--help",
+          "--version", "Esc", "Enter", "Home", "F11", "Alt+Enter", "Ctrl+F5", "Exit status"}});
 #endif
     return all;
 }

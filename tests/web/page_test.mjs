@@ -652,6 +652,99 @@ async function touchsession(phonebrowser, name, viewport, mine) {
   await page.close();
 }
 
+// ---- Keys and motion ----------------------------------------------------------------
+
+// The keys' session, played by the runner with --keys: a slice chosen with Home and the
+// arrows, pulled out with Enter and sent back with Space.
+const keysession = [['named', 'home right right right'], ['held', 'enter'], ['back', 'space']];
+const keyed = runheadless(runner, font, keysession.map(([shot, names]) =>
+  names.split(' ').map((n) => `key ${n}\npolls 3\n`).join('') + `shot ${shot}.png\n`).join('') +
+  'key 27\n', null, ['--keys']);
+const domkey = { home: 'Home', right: 'ArrowRight', enter: 'Enter', space: ' ' };
+
+// WCAG's contrast ratio of two CSS rgb() colours.
+function contrastratio(a, b) {
+  const luminance = (css) => {
+    const [r, g, b] = css.match(/\d+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+async function newpage(setup = async () => {}) {
+  const p = await browser.context.newPage();
+  await setup(p);
+  await p.goto(server.url);
+  await p.waitForFunction(() => window.piechart.log.some((e) => e.event === 'show'));
+  return p;
+}
+
+test('the keys choose and press slices on the page as the runner\'s --keys does; the focus ring shows', async () => {
+  assert.equal(keyed.status, 0, 'the runner ends the keys\' session with status 0');
+  const p = await newpage();
+  // The page gives the canvas the focus with its first picture; away and back with the
+  // keyboard, as a reader who tabs about comes to it.
+  await p.keyboard.press('Tab');
+  await p.keyboard.press('Shift+Tab');
+  const ring = await p.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const style = getComputedStyle(canvas);
+    return { visible: canvas.matches(':focus-visible'), colour: style.outlineColor,
+      width: parseFloat(style.outlineWidth), offset: parseFloat(style.outlineOffset),
+      style: style.outlineStyle, page: getComputedStyle(document.body).backgroundColor };
+  });
+  assert.ok(ring.visible, 'Shift+Tab gives the canvas the focus back, and shows it');
+  assert.equal(ring.style, 'solid');
+  assert.ok(ring.width >= 2, `a ring ${ring.width} px wide`);
+  assert.ok(contrastratio(ring.colour, ring.page) >= 3,
+    `the ring ${ring.colour} on the page ${ring.page}: ${contrastratio(ring.colour, ring.page)}`);
+  // Off the canvas by a gap of the page's background, which stands out from the chart's
+  // edge (its frame band) as well.
+  assert.ok(ring.offset >= 1, `the ring is ${ring.offset} px off the canvas`);
+  const edge = (await readcanvas(p)).subarray(0, 3);
+  assert.ok(contrastratio(`rgb(${edge.join(',')})`, ring.page) >= 3, 'the gap against the band');
+
+  for (const [shot, names] of keysession) {
+    for (const name of names.split(' ')) await p.keyboard.press(domkey[name]);
+    let last;
+    for (const until = Date.now() + 5000; Date.now() < until;) {
+      last = difference(await readcanvas(p), keyed.shots.get(`${shot}.png`));
+      if (last.count === 0) break;
+      await p.waitForTimeout(20);
+    }
+    assert.equal(last.count, 0, `${shot}: ${last.count} pixels differ, ${last.first}`);
+  }
+  await p.keyboard.press('Escape');
+  await p.waitForFunction(() => window.piechart.status !== null, null, { timeout: 5000 });
+  assert.deepEqual(await events(p), keyed.log);
+  await p.close();
+});
+
+test('with reduced motion a press shows the held slice at once, and a second the pie', async () => {
+  const p = await newpage((q) => q.emulateMedia({ reducedMotion: 'reduce' }));
+  const framelines = async () => (await events(p)).filter((e) => e.startsWith('frame '));
+  const at = await pagepoint(p, slicepoint(0));
+  await p.mouse.move(at.x, at.y);
+  for (const [shot, frames] of [['out', ['frame 1']], ['back', ['frame 1', 'frame 2']]]) {
+    await p.waitForTimeout(50);
+    await p.mouse.down();
+    await p.mouse.up();
+    let last;
+    for (const until = Date.now() + 5000; Date.now() < until;) {
+      last = difference(await readcanvas(p), expected.shots.get(`${shot}.png`));
+      if (last.count === 0) break;
+      await p.waitForTimeout(20);
+    }
+    assert.equal(last.count, 0, `${shot}: ${last.count} pixels differ, ${last.first}`);
+    assert.deepEqual(await framelines(), frames, `${shot}: only the last frame of the way`);
+  }
+  await p.close();
+});
+
 test('touch: a tap shows the bar then pulls the slice out, on a phone upright and on its side',
   { concurrency: true }, async (t) => {
     await Promise.all(orientations.map((o, i) => t.test(o.name, async () => {
