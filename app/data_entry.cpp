@@ -18,14 +18,29 @@ std::string titleutf8(const std::string& cp866) {
     return fromcp866(cp866);
 }
 
-[[noreturn]] void present(const DataSet& data, const ProgramSettings& settings) {
+}  // namespace
+
+bool readdata(const DataOptions& options, DataSet* data, std::string* reason) {
+    if (!options.file.empty())
+        return readdataset(options.file, options.hastitle ? &options.title : nullptr, data, reason);
+    std::memcpy(data->inf, builtinnames, sizeof data->inf);
+    for (int i = 0; i < builtinslices; ++i) data->percent[i] = builtinvalues[i];
+    data->n = builtinslices;
+    data->title = builtintitle;
+    if (!options.hastitle) return true;
+    // The built-in data set under a title of the user's.
+    std::string why;
+    if (titletext(options.title, &data->title, &why)) return true;
+    *reason = "the title: " + why;
+    return false;
+}
+
+void programmain(const ProgramSettings& settings, const DataSet& data) {
     settitle(titleutf8(data.title).c_str());
     presentchart(data.title.c_str(), data.inf, data.percent, data.n,
                  fontplaces(settings.font, settings.datafolder));
     exitprogram(0);
 }
-
-}  // namespace
 
 void programmain(const ProgramSettings& settings, const DataOptions& options) {
     if (options.file.empty() && !options.hastitle) {
@@ -34,21 +49,9 @@ void programmain(const ProgramSettings& settings, const DataOptions& options) {
     }
     DataSet data;
     std::string reason;
-    bool ok = true;
-    if (options.file.empty()) {
-        // The built-in data set under a title of the user's.
-        std::memcpy(data.inf, builtinnames, sizeof data.inf);
-        for (int i = 0; i < builtinslices; ++i) data.percent[i] = builtinvalues[i];
-        data.n = builtinslices;
-        std::string why;
-        ok = titletext(options.title, &data.title, &why);
-        if (!ok) reason = "the title: " + why;
-    } else {
-        ok = readdataset(options.file, options.hastitle ? &options.title : nullptr, &data, &reason);
-    }
-    if (!ok) {
+    if (!readdata(options, &data, &reason)) {
         telluser(reason);
         exitprogram(1);
     }
-    present(data, settings);
+    programmain(settings, data);
 }
