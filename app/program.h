@@ -30,6 +30,17 @@ struct DataOptions {
 // fails). The caller has attached the kit to its backend (kit::reset) first.
 [[noreturn]] void programmain(const ProgramSettings& settings = {});
 
+// The data set the options name, read and checked as the entry below reads it: the file,
+// or the built-in data set (under --title when given). False with the one line that
+// refuses it, for the program to tell the user (app/messages.h) before it ends with 1.
+struct DataSet;
+bool readdata(const ProgramSettings& settings, const DataOptions& data, DataSet* set,
+              std::string* reason);
+
+// The entry with a data set read already (readdata): presents it under its title, as the
+// entry below does once it has read it.
+[[noreturn]] void programmain(const ProgramSettings& settings, const DataSet& set);
+
 // The entry of the programs that read data files (app/datafile.h): presents the data set
 // the options name. A file or title the chart cannot show is refused before the graphics
 // mode is set, with one line to the user ("piechart: FILE: line 3: ...", on stderr unless

@@ -1,11 +1,14 @@
 #include "platform/headless/script.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -120,13 +123,15 @@ bool parsescript(const std::string& text, std::vector<ScriptCommand>* commands,
             *error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
+        c.line = number;
         commands->push_back(c);
     }
     return true;
 }
 
 bool readscript(const std::string& path, std::string* text, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool standardinput = path == "-";
+    const int fd = standardinput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         *error = std::strerror(errno);
         return false;
@@ -138,13 +143,31 @@ bool readscript(const std::string& path, std::string* text, std::string* error) 
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             *error = std::strerror(errno);  // a folder opens, but does not read
-            ::close(fd);
+            if (!standardinput) ::close(fd);
             return false;
         }
         text->append(chunk, static_cast<std::size_t>(got));
     }
-    ::close(fd);
+    if (!standardinput) ::close(fd);
     return true;
+}
+
+bool namefits(const std::string& path, const std::string& extension) {
+    const auto endsso = [&extension](const std::string& name) {
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        return name.size() > extension.size() &&
+               std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
+                          [&](char a, char b) { return lower(a) == lower(b); });
+    };
+    if (endsso(path)) return true;
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) return false;
+    if (S_ISCHR(file.st_mode) || S_ISBLK(file.st_mode) || S_ISFIFO(file.st_mode)) return true;
+    // Through a symbolic link, the file it names is the one replaced.
+    char* named = ::realpath(path.c_str(), nullptr);
+    const bool fits = named != nullptr && endsso(named);
+    std::free(named);
+    return fits;
 }
 
 std::string echoed(const std::string& token) {

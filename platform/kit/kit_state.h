@@ -45,6 +45,11 @@ void standardpalette();
 void pointermoved(int x, int y);
 void pointerbuttons(int bits);
 
+// The screen as it stands without the pointer: where a shown pointer covers it, the
+// pixels the kit keeps under the pointer's image. into takes screenwidth x screenheight
+// bytes; the screen itself is left as it is.
+void screenwithoutpointer(std::uint8_t* into);
+
 // For tests that count what a primitive draws: called with every drwline's arguments as
 // given (before clipping) while set, and for every line a shortcut sets the pixels of
 // without drwline (kit::hookline), so it sees the same lines with or without the

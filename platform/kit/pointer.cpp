@@ -156,4 +156,11 @@ void pointerbuttons(int bits) {
     ptr.buttons = bits;
 }
 
+void screenwithoutpointer(std::uint8_t* into) {
+    std::memcpy(into, machine.screen, sizeof machine.screen);
+    if (!ptr.shown) return;
+    eachpixel(ptr.left, ptr.top,
+              [into](std::ptrdiff_t at, int r, int c) { into[at] = ptr.under[r][c]; });
+}
+
 }  // namespace kit
