@@ -1,5 +1,6 @@
 // movingleft2 as the user meets it: the slice slides out (render/pullout.h), stays out
-// with the legend back and the pointer shown until a button goes down, and slides back.
+// with the legend back and the pointer shown until a button goes down, and slides back;
+// the backend hears when it is out and when it is back in the pie (announce).
 #include "app/presentation.h"
 #include "furniture/legend.h"
 #include "platform/kit/kit.h"
@@ -25,6 +26,7 @@ void movingleft2(const Chart& chart, int k) {
     if (!slideout(chart, k, &pullout)) return;  // no animation; the pointer stays hidden
     beep();
     writingofprocents(chart);
+    announce(SliceEvent::pulledout, k);
     mouseshow();
     holduntilpress();
     mousehide();
@@ -32,5 +34,6 @@ void movingleft2(const Chart& chart, int k) {
     beep();
     diagrammawithoutpart1(chart, chart.n);
     endpullout(&pullout);
+    announce(SliceEvent::back, k);
     mouseshow();
 }

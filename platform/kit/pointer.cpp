@@ -150,4 +150,11 @@ void pointerbuttons(int bits) {
     ptr.buttons = bits;
 }
 
+void screenwithoutpointer(std::uint8_t* to) {
+    std::memcpy(to, machine.screen, sizeof machine.screen);
+    if (!ptr.shown) return;
+    eachpixel(ptr.left, ptr.top,
+              [to](std::ptrdiff_t at, int r, int c) { to[at] = ptr.under[r][c]; });
+}
+
 }  // namespace kit
