@@ -68,10 +68,8 @@
   const words = () => message.textContent.replace(/\s+/g, ' ').trim();
   const help = words();
 
-  // What the line under the chart says; true when that changed it. While it is the help,
-  // the body is .helping: on a touch screen the slice a tap named may stand in its place.
+  // What the line under the chart says; true when that changed it.
   function say(text) {
-    document.body.classList.toggle('helping', text === help);
     if (words() === text && !document.body.classList.contains('refused')) return false;
     document.body.classList.remove('refused');
     message.textContent = text;
@@ -113,7 +111,6 @@
     piechart.refused = line;
     message.textContent = line;
     document.body.classList.add('refused');
-    document.body.classList.remove('helping');
     fit();
   }
 
@@ -374,7 +371,6 @@
   // Other colours are another run of the chart on the canvas, with its file if it has one.
   palette.addEventListener('change', () => start(shown ? shown.settings : {}));
   window.addEventListener('resize', fit);
-  document.body.classList.add('helping');
   fit();
   start();
 })();

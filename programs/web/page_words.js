@@ -59,7 +59,6 @@ window.chartwords = (function () {
     }
     said.textContent = '';
     named.textContent = named.dataset.empty;
-    document.body.classList.remove('named');
   }
 
   // What the program did with slice k: 'named' (the bar shows it), 'pulledout', 'back'.
@@ -69,7 +68,6 @@ window.chartwords = (function () {
       const words = `${called(k)}, ${share(slices[k])}`;
       say(words);
       named.textContent = words;
-      document.body.classList.add('named');
     } else if (what === 'pulledout') {
       say(`${called(k)} pulled out`);
     } else if (what === 'back') {

@@ -755,12 +755,17 @@ async function touchsession(phonebrowser, name, viewport, mine) {
     await page.touchscreen.tap(p.x, p.y);
   };
   // The line under the chart names the slice the tap named, with its share, though the
-  // pull-out has cleared the bar; it stands where the help was.
+  // pull-out has cleared the bar; and the chart stays where the finger found it.
+  const canvasbox = () => page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  let box;
   const namedline = async (i, when) => {
     assert.equal(await page.isVisible('#named'), true, `${name}: the slice's line, slice ${i} ${when}`);
     assert.equal(await page.textContent('#named'), `${slicenames[i]}, ${builtinshares[i]}`,
       `${name}: the slice's line, slice ${i} ${when}`);
-    assert.equal(await page.isVisible('#message'), false, `${name}: the help, slice ${i} ${when}`);
+    assert.deepEqual(await canvasbox(), box, `${name}: the chart moved, slice ${i} ${when}`);
   };
   await page.waitForFunction(() => window.piechart.log.some((e) => e.event === 'mouseenter'));
 
@@ -776,6 +781,7 @@ async function touchsession(phonebrowser, name, viewport, mine) {
     fit.left + fit.width <= viewport.width, `${name}: the canvas and its line are on screen`);
   if (name === 'portrait') assert.equal(fit.width, viewport.width, `${name}: the canvas fills the width`);
   else assert.ok(viewport.height - fit.height < 100, `${name}: the canvas fills the height`);
+  box = await canvasbox();
 
   for (const i of mine) {
     const before = await page.evaluate(() => [window.piechart.log.length, window.pictures.length]);
