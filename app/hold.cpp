@@ -1,5 +1,6 @@
 // movingleft2 as the user meets it: the slice slides out (render/pullout.h), stays out
-// with the legend back and the pointer shown until a button goes down, and slides back.
+// with the legend back and the pointer shown until a button goes down, and slides back;
+// the backend hears when it is out and when it is back in the pie (announce).
 #include "app/keyboard.h"
 #include "app/presentation.h"
 #include "furniture/legend.h"
@@ -37,6 +38,7 @@ void movingleft2(const Chart& chart, int k, const Controls& controls, Keyboard* 
     if (!slideout(chart, k, &pullout, controls.animation)) return;
     beep();
     writingofprocents(chart);
+    announce(SliceEvent::pulledout, k);
     mouseshow();
     holduntilpress(keyboard);
     mousehide();
@@ -44,5 +46,6 @@ void movingleft2(const Chart& chart, int k, const Controls& controls, Keyboard* 
     beep();
     diagrammawithoutpart1(chart, chart.n);
     endpullout(&pullout);
+    announce(SliceEvent::back, k);
     mouseshow();
 }

@@ -51,6 +51,13 @@ std::string nopointer() {
     return withproblem("no pointer device (mouse) to drive the chart with", whymouse());
 }
 
+// The chart in words, for a backend that tells it beside the screen (describechart).
+void describe(const Chart& chart, const double* values) {
+    const char* names[tableentries];
+    for (int i = 0; i < chart.n; ++i) names[i] = chart.name[i];
+    describechart(chart.title.c_str(), names, values, chart.share, chart.n);
+}
+
 }  // namespace
 
 void presentchart(const char* title, const Name* names, const double* values, int n,
@@ -70,6 +77,7 @@ void presentchart(const char* title, const Name* names, const double* values, in
     fontset(&newfont);
 
     const Chart chart = makechart(title, names, values, n);
+    describe(chart, values);
     ramka(chart);
     writingofprocents(chart);
     // From here on all drawing stays inside the window: the frame, title and close box

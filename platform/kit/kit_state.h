@@ -24,6 +24,11 @@ std::uint8_t pixel(int x, int y);  // for tests: x, y must lie on the screen
 // "does the window need a new picture").
 bool takechanged();
 
+// The screen into to (640 x 480 palette indices, as screen() has them) as the program
+// drew it: where the software pointer is shown, the pixels under it. A picture of the
+// chart for the user to keep has no pointer in it.
+void screenwithoutpointer(std::uint8_t* to);
+
 // The palette as 8-bit red, green and blue per index: the standard VGA default one unless
 // a program has loaded entries of its own.
 struct Rgb {
@@ -44,11 +49,6 @@ void standardpalette();
 // a shown pointer at once, as a DOS driver's movement callback does.
 void pointermoved(int x, int y);
 void pointerbuttons(int bits);
-
-// The screen as it stands without the pointer: where a shown pointer covers it, the
-// pixels the kit keeps under the pointer's image. into takes screenwidth x screenheight
-// bytes; the screen itself is left as it is.
-void screenwithoutpointer(std::uint8_t* into);
 
 // For tests that count what a primitive draws: called with every drwline's arguments as
 // given (before clipping) while set, and for every line a shortcut sets the pixels of

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,9 @@
 
 // The browser side, in web_backend.js.
 extern "C" {
-// touches: what the page's touch events go to (piechart_touch, with it as the first
-// argument).
-void piechart_attach(const char* canvas, const std::uint32_t* rgba, void* touches);
+// backend: the backend's state, which the page's touch events and its asking for the
+// picture go to (piechart_touch, piechart_picture, with it as the first argument).
+void piechart_attach(const char* canvas, const std::uint32_t* rgba, void* backend);
 // The canvas's place and shown size on the page, in CSS pixels (fractions kept).
 void piechart_canvasbox(double* box);
 // Puts the picture on the canvas: the part of it x, y, width w, height h has changed.
@@ -39,6 +40,11 @@ void piechart_sleep(int ms);      // sleeps, for good once the page has stopped 
 void piechart_wake();
 void piechart_detach();
 void piechart_finished(int status);
+// The chart in words (texts in code page 866, as drwstring draws them), and a slice's
+// event (SliceEvent's number).
+void piechart_describe(const char* title, const char* const* names, const double* values,
+                       const double* shares, int n);
+void piechart_announce(int what, int k);
 }
 
 namespace {
@@ -95,6 +101,10 @@ int buttonbit(unsigned short button) {
 extern "C" EMSCRIPTEN_KEEPALIVE void piechart_touch(void* touches, int what, double clientx,
                                                     double clienty);
 
+// The screen without the pointer as the canvas's RGBA, for the page to save or copy; null
+// when the machine has no memory for it.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t* piechart_picture(void* backend);
+
 struct WebBackend::State {
     std::string canvas;
     // The picture on the canvas, and the screen it was made from, eight pixels to a word:
@@ -118,6 +128,9 @@ struct WebBackend::State {
     std::size_t nextkey = 0;
     bool fresh = false;  // input came in since the last poll
     int frames = 0;
+    // The picture without the pointer, made when the page first asks for it: its RGBA,
+    // then the palette indices it was made from.
+    std::unique_ptr<std::uint32_t[]> picture;
 
     void note(const std::string& line) { piechart_note(line.c_str()); }
     void show();
@@ -301,6 +314,17 @@ extern "C" void piechart_touch(void* touches, int what, double clientx, double c
     }
 }
 
+extern "C" const std::uint32_t* piechart_picture(void* backend) {
+    auto& s = *static_cast<WebBackend::State*>(backend);
+    constexpr std::size_t pixels = std::size_t{kit::screenwidth} * kit::screenheight;
+    if (!s.picture) s.picture.reset(new (std::nothrow) std::uint32_t[pixels + pixels / 4]);
+    if (!s.picture) return nullptr;
+    auto* indices = reinterpret_cast<std::uint8_t*>(s.picture.get() + pixels);
+    kit::screenwithoutpointer(indices);
+    for (std::size_t i = 0; i < pixels; ++i) s.picture[i] = s.colours[indices[i]];
+    return s.picture.get();
+}
+
 WebBackend::WebBackend(const char* canvas) : state(std::make_unique<State>()) {
     state->canvas = canvas;
     const auto& palette = kit::palette();
@@ -414,6 +438,15 @@ void WebBackend::frame() {
     state->note("frame " + std::to_string(++state->frames));
     state->show();
     piechart_sleep(frameperiodms);
+}
+
+void WebBackend::describechart(const char* title, const char* const* names, const double* values,
+                               const double* shares, int n) {
+    piechart_describe(title, names, values, shares, n);
+}
+
+void WebBackend::announce(SliceEvent what, int k) {
+    piechart_announce(static_cast<int>(what), k);
 }
 
 // The page can start a fresh run on the same canvas: this one lets go of it first.
