@@ -6,6 +6,6 @@
 
 void programmain(const ProgramSettings& settings) {
     presentchart(builtintitle, builtinnames, builtinvalues, builtinslices,
-                 fontplaces(settings.font, settings.datafolder));
+                 fontplaces(settings.font, settings.datafolder), settings.controls);
     exitprogram(0);
 }

@@ -22,16 +22,47 @@ std::string titleutf8(const std::string& title) {
     return cellsutf8(title);
 }
 
-[[noreturn]] void present(const DataSet& data, const ProgramSettings& settings) {
+}  // namespace
+
+bool readdata(const ProgramSettings& settings, const DataOptions& options, DataSet* data,
+              std::string* reason) {
+    // Looked for only when a text has a character outside code page 866.
+    GlyphFile glyphs(glyphplaces(settings.glyphs, settings.font, settings.datafolder));
+    if (!options.file.empty())
+        return readdataset(options.file, options.hastitle ? &options.title : nullptr,
+                           options.reading, data, reason, &glyphs);
+    std::memcpy(data->inf, builtinnames, sizeof data->inf);
+    for (int i = 0; i < builtinslices; ++i) data->percent[i] = builtinvalues[i];
+    data->n = builtinslices;
+    data->title = builtintitle;
+    if (!options.hastitle) return true;
+    // The built-in data set under a title of the user's.
+    TextLayout layout(&glyphs);
+    ScreenText title;
+    std::string why;
+    if (!titletext(options.title, layout, &title, &why)) {
+        *reason = "the title: " + why;
+        return false;
+    }
+    if (title.replaced > 0)
+        data->warning =
+            "the title: " + title.firstreplaced + "; it is shown as the replacement glyph" +
+            (title.replaced > 1 ? ", as are " + std::to_string(title.replaced - 1) + " more" : "");
+    data->title = title.bytes;
+    data->glyphs = layout.glyphs();
+    return true;
+}
+
+void programmain(const ProgramSettings& settings, const DataSet& data) {
+    // The chart is drawn all the same.
+    if (!data.warning.empty()) telluser(data.warning);
     // Only a data set with characters beyond the font record draws through the glyphs.
     glyphset(data.glyphs.data(), static_cast<int>(data.glyphs.size()));
     settitle(titleutf8(data.title).c_str());
     presentchart(data.title.c_str(), data.inf, data.percent, data.n,
-                 fontplaces(settings.font, settings.datafolder));
+                 fontplaces(settings.font, settings.datafolder), settings.controls);
     exitprogram(0);
 }
-
-}  // namespace
 
 void programmain(const ProgramSettings& settings, const DataOptions& options) {
     if (options.file.empty() && !options.hastitle) {
@@ -40,35 +71,9 @@ void programmain(const ProgramSettings& settings, const DataOptions& options) {
     }
     DataSet data;
     std::string reason;
-    bool ok = true;
-    // Looked for only when a text has a character outside code page 866.
-    GlyphFile glyphs(glyphplaces(settings.glyphs, settings.font, settings.datafolder));
-    if (options.file.empty()) {
-        // The built-in data set under a title of the user's.
-        std::memcpy(data.inf, builtinnames, sizeof data.inf);
-        for (int i = 0; i < builtinslices; ++i) data.percent[i] = builtinvalues[i];
-        data.n = builtinslices;
-        TextLayout layout(&glyphs);
-        ScreenText title;
-        std::string why;
-        ok = titletext(options.title, layout, &title, &why);
-        if (!ok) reason = "the title: " + why;
-        if (ok && title.replaced > 0)
-            data.warning =
-                "the title: " + title.firstreplaced + "; it is shown as the replacement glyph" +
-                (title.replaced > 1 ? ", as are " + std::to_string(title.replaced - 1) + " more"
-                                    : "");
-        data.title = title.bytes;
-        data.glyphs = layout.glyphs();
-    } else {
-        ok = readdataset(options.file, options.hastitle ? &options.title : nullptr, options.reading,
-                         &data, &reason, &glyphs);
-    }
-    if (!ok) {
+    if (!readdata(settings, options, &data, &reason)) {
         telluser(reason);
         exitprogram(1);
     }
-    // The chart is drawn all the same.
-    if (!data.warning.empty()) telluser(data.warning);
-    present(data, settings);
+    programmain(settings, data);
 }

@@ -1,13 +1,13 @@
 // The second half of presentchart: one pixel beside the pointer decides, by its colour
-// alone, what the pointer is on.
+// alone, what the pointer is on. With --keys the keys move the pointer onto a slice and
+// press, as the pointing device does (app/keyboard.h).
+#include "app/keyboard.h"
 #include "app/presentation.h"
 #include "furniture/information.h"
 #include "furniture/legend.h"
 #include "platform/kit/kit.h"
 
 namespace {
-
-constexpr int esc = 27;
 
 // The close box is drawn from (3, 3) to (18, 18), but only its inside counts.
 bool inclosebox(const Chart& chart, int x, int y) {
@@ -20,10 +20,24 @@ bool inclosebox(const Chart& chart, int x, int y) {
 // straight onto another without a background sample between them (a fast mouse skips the
 // one-pixel outline, a script's move always does), and the bar then takes the new slice's
 // name, so it never names a slice the pointer has left.
+//
+// pinned: the keys chose a slice with no pixel of its own colour and put the pointer at
+// (pinx, piny); until the pointer moves from there it counts as on that slice whatever
+// its sample shows.
 struct Bar {
     bool shown = false;
     int slice = 0;
+    bool pinned = false;
+    int pinx = 0, piny = 0;
 };
+
+void showbar(const Chart& chart, int k, Bar* bar) {
+    mousehide();
+    information(chart, k, true);
+    mouseshow();
+    bar->shown = true;
+    bar->slice = k;
+}
 
 // The bar after a pass that sampled pointcolor.
 void followpointer(const Chart& chart, int pointcolor, Bar* bar) {
@@ -36,41 +50,66 @@ void followpointer(const Chart& chart, int pointcolor, Bar* bar) {
                    chart.share[j1] > 0) {
             // A slice with share 0 is nowhere in the pie; only its legend line shows its
             // colour, and that neither names it nor pulls it out.
-            mousehide();
-            information(chart, j1, true);
-            mouseshow();
-            bar->shown = true;
-            bar->slice = j1;
+            showbar(chart, j1, bar);
         }
     }
 }
 
+// A step of the keys: the pointer goes onto the slice it lands on, and the next pass's
+// sample names it, as after a move of the mouse. A slice with no pixel to be on is named
+// at once and the pointer pinned to it.
+void step(const Chart& chart, Key key, Bar* bar) {
+    const int k = steppedslice(chart, bar->shown ? bar->slice : -1, key);
+    mousehide();  // the pointer's own pixels would hide the slice's
+    const SlicePoint p = pointonslice(chart, k);
+    mouseplace(p.x + 2, p.y + 2);  // the sample point two pixels left of and above it
+    mouseshow();
+    bar->pinned = !p.hit;
+    if (p.hit) return;
+    bar->pinx = p.x + 2;
+    bar->piny = p.y + 2;
+    showbar(chart, k, bar);
+}
+
+// Slice k pulled out and sent back.
+void pullout(const Chart& chart, int k, const Controls& controls, Keyboard* keyboard) {
+    movingleft2(chart, k, controls, keyboard);
+    writingofprocents(chart);  // the pull-out cleared it
+}
+
 // A press: the slice of pointcolor, if any, is pulled out and sent back.
-void press(const Chart& chart, int pointcolor) {
+void press(const Chart& chart, int pointcolor, const Controls& controls, Keyboard* keyboard) {
     for (int j1 = 0; j1 < chart.n; ++j1) {
         if (chart.color[j1] != pointcolor || !(chart.share[j1] > 0)) continue;
-        movingleft2(chart, j1);
-        writingofprocents(chart);  // the pull-out cleared it
+        pullout(chart, j1, controls, keyboard);
     }
 }
 
 }  // namespace
 
-void eventloop(const Chart& chart) {
+void eventloop(const Chart& chart, const Controls& controls) {
     Bar bar;
+    Keyboard keyboard(controls.keys);
     for (;;) {
         int x = 0, y = 0, buttons = 0;  // buttons: the bits, 0 while none is down
         mousestatus(&x, &y, &buttons);
+        if (bar.pinned && (x != bar.pinx || y != bar.piny)) bar.pinned = false;
         // Two pixels left of and above the hot spot: never one of the pointer's own.
-        followpointer(chart, getpoint(x - 2, y - 2), &bar);
-        int key = 0;
-        if (kbhit()) key = getch();  // one key code a pass
-        if (buttons == 0 && key != esc) continue;
-        if (inclosebox(chart, x, y)) key = esc;
-        if (key == esc) {
+        if (!bar.pinned) followpointer(chart, getpoint(x - 2, y - 2), &bar);
+        Key key = keyboard.read();  // one key code a pass
+        if (isstep(key)) {
+            step(chart, key, &bar);
+            continue;  // a button held is seen at the new place by the next pass
+        }
+        if (buttons == 0 && key != Key::press && key != Key::quit) continue;
+        if (inclosebox(chart, x, y)) key = Key::quit;
+        if (key == Key::quit) {
             beep();
             return;
         }
-        press(chart, getpoint(x - 2, y - 2));
+        if (bar.pinned)
+            pullout(chart, bar.slice, controls, &keyboard);
+        else
+            press(chart, getpoint(x - 2, y - 2), controls, &keyboard);
     }
 }

@@ -1,5 +1,7 @@
 // movingleft2 as the user meets it: the slice slides out (render/pullout.h), stays out
-// with the legend back and the pointer shown until a button goes down, and slides back.
+// with the legend back and the pointer shown until a button goes down, and slides back;
+// the backend hears when it is out and when it is back in the pie (announce).
+#include "app/keyboard.h"
 #include "app/presentation.h"
 #include "furniture/legend.h"
 #include "platform/kit/kit.h"
@@ -9,28 +11,41 @@
 namespace {
 
 // The first poll with any button down ends the hold, even the button of the press that
-// started the pull-out, wherever the pointer is.
-void holduntilpress() {
+// started the pull-out, wherever the pointer is. With --keys Enter or Space end it too,
+// and so does Esc, which the loop then reads as its next key; other keys are read and
+// ignored. Without --keys the keyboard is not read: a key waits for the loop.
+void holduntilpress(Keyboard* keyboard) {
     int x = 0, y = 0, buttons = 0;  // the button bits, 0 while none is down
-    do {
+    for (;;) {
         mousestatus(&x, &y, &buttons);
-    } while (buttons == 0);
+        if (buttons != 0) return;
+        if (keyboard == nullptr || !keyboard->keys()) continue;
+        const Key key = keyboard->read();
+        if (key == Key::press) return;
+        if (key == Key::quit) {
+            keyboard->keep(key);
+            return;
+        }
+    }
 }
 
 }  // namespace
 
-void movingleft2(const Chart& chart, int k) {
+void movingleft2(const Chart& chart, int k, const Controls& controls, Keyboard* keyboard) {
     mousehide();
     Pullout pullout;
-    if (!slideout(chart, k, &pullout)) return;  // no animation; the pointer stays hidden
+    // Without memory for the block: no animation, and the pointer stays hidden.
+    if (!slideout(chart, k, &pullout, controls.animation)) return;
     beep();
     writingofprocents(chart);
+    announce(SliceEvent::pulledout, k);
     mouseshow();
-    holduntilpress();
+    holduntilpress(keyboard);
     mousehide();
-    slideback(chart, pullout);
+    slideback(chart, pullout, controls.animation);
     beep();
     diagrammawithoutpart1(chart, chart.n);
     endpullout(&pullout);
+    announce(SliceEvent::back, k);
     mouseshow();
 }

@@ -51,10 +51,17 @@ std::string nopointer() {
     return withproblem("no pointer device (mouse) to drive the chart with", whymouse());
 }
 
+// The chart in words, for a backend that tells it beside the screen (describechart).
+void describe(const Chart& chart, const double* values) {
+    const char* names[tableentries];
+    for (int i = 0; i < chart.n; ++i) names[i] = chart.name[i];
+    describechart(chart.title.c_str(), names, values, chart.share, chart.n);
+}
+
 }  // namespace
 
 void presentchart(const char* title, const Name* names, const double* values, int n,
-                  const std::vector<std::string>& fonts) {
+                  const std::vector<std::string>& fonts, const Controls& controls) {
     // A data set that cannot become shares is refused before anything reaches the screen.
     if (!sharesvalid(values, n)) startupfailed(baddataset());
     if (whichvga() == 0) startupfailed(noadapter());
@@ -70,6 +77,7 @@ void presentchart(const char* title, const Name* names, const double* values, in
     fontset(&newfont);
 
     const Chart chart = makechart(title, names, values, n);
+    describe(chart, values);
     ramka(chart);
     writingofprocents(chart);
     // From here on all drawing stays inside the window: the frame, title and close box
@@ -84,6 +92,6 @@ void presentchart(const char* title, const Name* names, const double* values, in
     mouseenter();
     mouseshow();
 
-    eventloop(chart);
+    eventloop(chart, controls);
     endpresentation(vmode);
 }

@@ -25,7 +25,7 @@ void animationframe(const Chart& c, const Pullout& p, double i) {
 
 }  // namespace
 
-bool slideout(const Chart& c, int k, Pullout* p) {
+bool slideout(const Chart& c, int k, Pullout* p, bool animated) {
     const int xc = c.xc, yc = c.yc, rx = c.rx, ry = c.ry, h = c.h;
     // The cleared area reaches rx - ry rows above the pie, with no margin: the pie is
     // redrawn into it without slice k.
@@ -40,12 +40,12 @@ bool slideout(const Chart& c, int k, Pullout* p) {
     if (p->rest == nullptr) return false;
     blkget(xc - rx - 1, yc - ry - 1, xc + rx + 1, yc + ry + h + 1, p->rest);
     // Distances are multiples of one half, exact in a double: six frames each way.
-    for (double i = 0.0; i < 2.6; i = 0.5 + i) animationframe(c, *p, i);
+    for (double i = animated ? 0.0 : 2.5; i < 2.6; i = 0.5 + i) animationframe(c, *p, i);
     return true;
 }
 
-void slideback(const Chart& c, const Pullout& p) {
-    for (double i = 2.5; i >= -0.05; i = i - 0.5) animationframe(c, p, i);
+void slideback(const Chart& c, const Pullout& p, bool animated) {
+    for (double i = animated ? 2.5 : 0.0; i >= -0.05; i = i - 0.5) animationframe(c, p, i);
     drwfillbox(1, c.color[backgroundslot], c.xc - c.rx - 1, c.yc - c.ry - 1, c.xc + c.rx + 1,
                c.yc + c.ry + c.h + 1);
 }

@@ -17,12 +17,13 @@ struct Pullout {
 // The out-phase: clears the pie's area, draws the pie again without slice k, saves it in
 // a block and slides the slice out along its middle angle in six frames, the last with it
 // 2.5 radii out. False when the machine has no memory for the block: the pie without the
-// slice stays drawn and nothing more happens.
-bool slideout(const Chart& chart, int k, Pullout* pullout);
+// slice stays drawn and nothing more happens. Not animated, only the last frame is drawn.
+bool slideout(const Chart& chart, int k, Pullout* pullout, bool animated = true);
 
 // The back-phase: six frames back to where the slice started, then the pie's box cleared
-// for the whole pie to be drawn again.
-void slideback(const Chart& chart, const Pullout& pullout);
+// for the whole pie to be drawn again. Not animated, only the last frame is drawn, with
+// the slice at home.
+void slideback(const Chart& chart, const Pullout& pullout, bool animated = true);
 
 // Gives the block back.
 void endpullout(Pullout* pullout);

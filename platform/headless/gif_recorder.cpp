@@ -42,7 +42,7 @@ Box changedbox(const std::vector<std::uint8_t>& before, const std::vector<std::u
 
 }  // namespace
 
-GifRecorder::GifRecorder(std::string path) : path_(std::move(path)) {}
+GifRecorder::GifRecorder(std::string path, int scale) : path_(std::move(path)), scale_(scale) {}
 
 GifRecorder::~GifRecorder() {
     close();
@@ -84,7 +84,8 @@ bool GifRecorder::start() {
     for (int i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
     ColorMapObject* map = GifMakeMapObject(256, colours);
     EGifSetGifVersion(gif_, true);
-    const bool header = map != nullptr && EGifPutScreenDesc(gif_, w, h, 8, 0, map) == GIF_OK;
+    const bool header =
+        map != nullptr && EGifPutScreenDesc(gif_, w * scale_, h * scale_, 8, 0, map) == GIF_OK;
     GifFreeMapObject(map);
     if (!header) return fail(GifErrorString(gif_->Error));
     unsigned char netscape[] = "NETSCAPE2.0";
@@ -96,7 +97,8 @@ bool GifRecorder::start() {
     return true;
 }
 
-// One picture of the file: the pending picture's pixels in the box, held delay ticks.
+// One picture of the file: the pending picture's pixels in the box, held delay ticks; the
+// box is in the screen's pixels, each written as scale x scale.
 bool GifRecorder::put(int left, int top, int width, int height, long delay) {
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;  // each picture is drawn over the one before
@@ -105,11 +107,19 @@ bool GifRecorder::put(int left, int top, int width, int height, long delay) {
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
     if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
-        EGifPutImageDesc(gif_, left, top, width, height, false, nullptr) != GIF_OK)
+        EGifPutImageDesc(gif_, left * scale_, top * scale_, width * scale_, height * scale_, false,
+                         nullptr) != GIF_OK)
         return fail(GifErrorString(gif_->Error));
     for (int y = top; y < top + height; ++y) {
         GifPixelType* row = pending_.data() + static_cast<std::size_t>(y) * w + left;
-        if (EGifPutLine(gif_, row, width) != GIF_OK) return fail(GifErrorString(gif_->Error));
+        if (scale_ > 1) {
+            row_.clear();
+            for (int x = 0; x < width; ++x) row_.insert(row_.end(), scale_, row[x]);
+            row = row_.data();
+        }
+        for (int copy = 0; copy < scale_; ++copy)
+            if (EGifPutLine(gif_, row, width * scale_) != GIF_OK)
+                return fail(GifErrorString(gif_->Error));
     }
     return true;
 }

@@ -2,7 +2,8 @@
 // run held it. Pictures are written one behind (a picture's delay is known only when the
 // next one comes), so a long run needs no more memory than two screens. The file is made
 // as a shot is (platform/files/output_file.h), opened before the run so that a GIF that
-// cannot be made is known before anything else is.
+// cannot be made is known before anything else is. Enlarged, every pixel is a square of
+// scale x scale.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ struct GifFileType;
 
 class GifRecorder {
   public:
-    explicit GifRecorder(std::string path);
+    explicit GifRecorder(std::string path, int scale = 1);
     ~GifRecorder();  // an unfinished file is removed
     GifRecorder(const GifRecorder&) = delete;
     GifRecorder& operator=(const GifRecorder&) = delete;
@@ -42,6 +43,8 @@ class GifRecorder {
     void close();
 
     std::string path_, problem_;
+    int scale_ = 1;
+    std::vector<std::uint8_t> row_;  // a row of the box, enlarged
     OutputFile output_;
     int fd_ = -1;                        // the open file until its header is written
     GifFileType* gif_ = nullptr;         // from then on

@@ -19,14 +19,6 @@ bool marksgif(const ScriptCommand& command) {
     return command.kind == ScriptCommand::Kind::gif;
 }
 
-// The screen, pointer included, with the kit's palette: a shot or a frame. Made fast, as
-// a run may write thousands of them.
-bool writescreen(const std::string& path, std::string* reason) {
-    const auto colours = pngcolours(kit::palette());
-    return writeindexedpng(path, {kit::screen(), kit::screenwidth, kit::screenheight, colours},
-                           PngStyle::fast, reason);
-}
-
 }  // namespace
 
 // With gif commands in the script the recording waits for the first of them; without any
@@ -37,10 +29,75 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options, std::vector<ScriptComm
 }
 
 // The screen as the program left it, for the GIF. The kit tells whether anything was
-// drawn since the last look, so a poll that changes nothing costs no comparison.
+// drawn since the last look, so a poll that changes nothing costs no comparison (nor a
+// new copy without the pointer: the one made at the last look still stands).
 void HeadlessBackend::record() {
-    if (recording_ && !gif_->picture(kit::screen(), clock_, kit::takechanged()))
-        fail(statuswritefailed, gif_->problem());
+    if (!recording_) return;
+    const bool changed = kit::takechanged();
+    const std::uint8_t* screen =
+        options_.pointer ? kit::screen() : (changed || view_.empty() ? view() : view_.data());
+    if (!gif_->picture(screen, clock_, changed)) fail(statuswritefailed, gif_->problem());
+}
+
+// The screen as the pictures show it: as it stands, or without the pointer.
+const std::uint8_t* HeadlessBackend::view() {
+    if (options_.pointer) return kit::screen();
+    view_.resize(std::size_t(kit::screenwidth) * kit::screenheight);
+    kit::screenwithoutpointer(view_.data());
+    return view_.data();
+}
+
+// A shot or a frame: the screen as the pictures show it, each pixel scale x scale.
+void HeadlessBackend::writepicture(const std::string& path) {
+    const std::uint8_t* picture = view();
+    const int s = options_.scale, w = kit::screenwidth * s, h = kit::screenheight * s;
+    if (s > 1) {
+        larger_.resize(std::size_t(w) * h);
+        std::uint8_t* out = larger_.data();
+        for (int y = 0; y < kit::screenheight; ++y, out += std::size_t(w) * s) {
+            const std::uint8_t* row = picture + std::size_t(y) * kit::screenwidth;
+            for (int x = 0; x < kit::screenwidth; ++x) std::memset(out + x * s, row[x], s);
+            for (int copy = 1; copy < s; ++copy) std::memcpy(out + std::size_t(copy) * w, out, w);
+        }
+        picture = larger_.data();
+    }
+    // With the kit's palette, made fast, as a run may write thousands of them.
+    const auto colours = pngcolours(kit::palette());
+    std::string reason;
+    if (!writeindexedpng(path, {picture, w, h, colours}, PngStyle::fast, &reason))
+        fail(statuswritefailed, "cannot write " + path + ": " + reason);
+}
+
+// The pointer goes onto the pixel of this colour that lies deepest inside its colour
+// (the most steps of eight neighbours away from any other), the first such in reading
+// order: well inside a slice's face where it has one, on its legend label where it is too
+// thin to show in the pie. The event loop reads the pixel two left of and two above the
+// hot spot, which no image of the pointer covers.
+void HeadlessBackend::onto(int colour) {
+    const int w = kit::screenwidth, h = kit::screenheight;
+    view_.resize(std::size_t(w) * h);
+    kit::screenwithoutpointer(view_.data());
+    std::vector<std::uint16_t> depth(std::size_t(w) * h, 0);  // at most 320
+    const auto at = [&](int x, int y) -> int {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0 : depth[std::size_t(y) * w + x];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (view_[std::size_t(y) * w + x] == colour)
+                depth[std::size_t(y) * w + x] = static_cast<std::uint16_t>(
+                    1 + std::min({at(x - 1, y), at(x - 1, y - 1), at(x, y - 1), at(x + 1, y - 1)}));
+    int best = 0, bestx = 0, besty = 0;
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            std::uint16_t& d = depth[std::size_t(y) * w + x];
+            if (d == 0) continue;
+            d = static_cast<std::uint16_t>(std::min<int>(
+                d, 1 + std::min({at(x + 1, y), at(x + 1, y + 1), at(x, y + 1), at(x - 1, y + 1)})));
+            if (d >= best) best = d, bestx = x, besty = y;
+        }
+    if (best == 0)
+        fail(statuswritefailed, "no pixel of colour " + std::to_string(colour) + " to press");
+    kit::pointermoved(bestx + 2, besty + 2);
 }
 
 void HeadlessBackend::togglegif() {
@@ -117,16 +174,16 @@ void HeadlessBackend::run(const ScriptCommand& command) {
             break;
         case Kind::key:
             keys_.push_back(command.a);
+            if (command.b >= 0) keys_.push_back(command.b);
             break;
-        case Kind::shot: {
-            std::string reason;
-            if (!writescreen(command.file, &reason)) {
-                fail(statuswritefailed, "cannot write " + command.file + ": " + reason);
-            }
+        case Kind::shot:
+            writepicture(command.file);
             break;
-        }
         case Kind::gif:
             togglegif();
+            break;
+        case Kind::onto:
+            onto(command.a);
             break;
         case Kind::polls:
             break;
@@ -159,11 +216,7 @@ void HeadlessBackend::frame() {
     if (options_.framesdir.empty()) return;
     char name[16];
     std::snprintf(name, sizeof name, "%04d.png", frames_);
-    std::string path = (std::filesystem::path(options_.framesdir) / name).string();
-    std::string reason;
-    if (!writescreen(path, &reason)) {
-        fail(statuswritefailed, "cannot write " + path + ": " + reason);
-    }
+    writepicture((std::filesystem::path(options_.framesdir) / name).string());
 }
 
 // A GIF that cannot be finished turns the run's status into a failed write.

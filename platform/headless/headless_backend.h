@@ -23,6 +23,8 @@ struct HeadlessOptions {
     std::string gifpath;       // --gif FILE, empty: no animation kept
     bool blockmemory = true;   // --no-block-memory clears it: every block request fails
     std::vector<int> without;  // --frames-without C,C...: colours each frame is checked for
+    int scale = 1;             // --scale N: each picture written N times as wide and high
+    bool pointer = true;       // false: the pictures (shots, the GIF) leave the pointer out
 
     // The recording of gifpath, opened by main before the run.
     std::unique_ptr<GifRecorder> gif;
@@ -43,6 +45,9 @@ class HeadlessBackend : public kit::Backend {
     void pointerstart(int, int) override { note("mouseenter"); }
     void pointerstop() override { note("mouseexit"); }
     void pollpointer() override;
+    void pointerplaced(int x, int y) override {
+        note("mouseplace " + std::to_string(x) + " " + std::to_string(y));
+    }
 
     bool keywaiting() override { return !keys_.empty(); }
     int readkey() override;
@@ -65,6 +70,9 @@ class HeadlessBackend : public kit::Backend {
     [[noreturn]] void fail(int status, const std::string& message);
     void record();
     void togglegif();
+    const std::uint8_t* view();
+    void writepicture(const std::string& path);
+    void onto(int colour);
 
     HeadlessOptions options_;
     std::vector<ScriptCommand> script_;
@@ -73,6 +81,8 @@ class HeadlessBackend : public kit::Backend {
     long calls_ = 0;        // mousestatus calls so far
     int frames_ = 0;
     std::deque<int> keys_;
+    std::vector<std::uint8_t> view_;    // the screen without the pointer, when pictures are so
+    std::vector<std::uint8_t> larger_;  // a picture enlarged by the scale
 
     // The run's own clock, for the GIF's delays: nothing waits, but a frame is held as long
     // as on the desktop, a delay as long as it asks, and a poll one GIF tick.

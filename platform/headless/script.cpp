@@ -1,15 +1,39 @@
 #include "platform/headless/script.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 namespace {
+
+// The keys a script may name, with the codes getch gives for each: the second is -1 for a
+// key of one code.
+struct KeyName {
+    const char* name;
+    int code, next;
+};
+constexpr KeyName keynames[] = {
+    {"esc", 27, -1}, {"enter", 13, -1}, {"space", 32, -1}, {"right", 0, 77}, {"left", 0, 75},
+    {"up", 0, 72},   {"down", 0, 80},   {"home", 0, 71},   {"end", 0, 79},
+};
+
+bool namedkey(const std::string& name, ScriptCommand* c) {
+    for (const KeyName& k : keynames) {
+        if (name != k.name) continue;
+        c->a = k.code;
+        c->b = k.next;
+        return true;
+    }
+    return false;
+}
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line.substr(0, line.find('#')));
@@ -45,7 +69,13 @@ bool parseline(const std::vector<std::string>& w, ScriptCommand* c, std::string*
     }
     if (verb == "key" && args == 1) {
         c->kind = Kind::key;
-        return number(1, 0, 255, &c->a);
+        c->b = -1;
+        if (namedkey(w[1], c)) return true;
+        if (parseint(w[1], &c->a) && c->a >= 0 && c->a <= 255) return true;
+        *why = "'" + echoed(w[1]) +
+               "' is not a key code from 0 to 255 or a key's name (esc, enter, space, "
+               "right, left, up, down, home, end)";
+        return false;
     }
     if (verb == "polls" && args == 1) {
         c->kind = Kind::polls;
@@ -93,13 +123,15 @@ bool parsescript(const std::string& text, std::vector<ScriptCommand>* commands,
             *error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
+        c.line = number;
         commands->push_back(c);
     }
     return true;
 }
 
 bool readscript(const std::string& path, std::string* text, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool standardinput = path == "-";
+    const int fd = standardinput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         *error = std::strerror(errno);
         return false;
@@ -111,13 +143,31 @@ bool readscript(const std::string& path, std::string* text, std::string* error) 
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             *error = std::strerror(errno);  // a folder opens, but does not read
-            ::close(fd);
+            if (!standardinput) ::close(fd);
             return false;
         }
         text->append(chunk, static_cast<std::size_t>(got));
     }
-    ::close(fd);
+    if (!standardinput) ::close(fd);
     return true;
+}
+
+bool namefits(const std::string& path, const std::string& extension) {
+    const auto endsso = [&extension](const std::string& name) {
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        return name.size() > extension.size() &&
+               std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
+                          [&](char a, char b) { return lower(a) == lower(b); });
+    };
+    if (endsso(path)) return true;
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) return false;
+    if (S_ISCHR(file.st_mode) || S_ISBLK(file.st_mode) || S_ISFIFO(file.st_mode)) return true;
+    // Through a symbolic link, the file it names is the one replaced.
+    char* named = ::realpath(path.c_str(), nullptr);
+    const bool fits = named != nullptr && endsso(named);
+    std::free(named);
+    return fits;
 }
 
 std::string echoed(const std::string& token) {

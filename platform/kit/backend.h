@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/kit/kit.h"
+
 namespace kit {
 
 class Backend {
@@ -34,6 +36,9 @@ class Backend {
     // mousestatus asks for the latest input. A backend reports what it has seen with
     // kit::pointermoved and kit::pointerbuttons before it returns.
     virtual void pollpointer() {}
+    // The program has put the pointer at (x, y) itself (mouseplace). The device's own
+    // position is left as it is: the pointer follows the device again once it moves.
+    virtual void pointerplaced(int /*x*/, int /*y*/) {}
 
     // The console.
     virtual bool keywaiting() { return false; }
@@ -55,6 +60,11 @@ class Backend {
 
     // The chart's title (UTF-8), for a window to be named by (settitle).
     virtual void settitle(const char* /*utf8*/) {}
+
+    // The chart in words and what the program does with a slice (describechart, announce).
+    virtual void describechart(const char* /*title*/, const char* const* /*names*/,
+                               const double* /*values*/, const double* /*shares*/, int /*n*/) {}
+    virtual void announce(SliceEvent /*what*/, int /*k*/) {}
 
     // The program is about to end with this status.
     virtual void exiting(int /*status*/) {}

@@ -40,6 +40,15 @@ void settitle(const char* utf8) {
     machine.backend->settitle(utf8);
 }
 
+void describechart(const char* title, const char* const* names, const double* values,
+                   const double* shares, int n) {
+    machine.backend->describechart(title, names, values, shares, n);
+}
+
+void announce(SliceEvent what, int k) {
+    machine.backend->announce(what, k);
+}
+
 void exitprogram(int status) {
     machine.backend->exiting(status);
     std::exit(status);

@@ -87,6 +87,10 @@ void mousecursordefault();
 void mouseshow();
 void mousehide();
 void mousestatus(int* x, int* y, int* buttons);
+// Puts the pointer at (x, y), clamped to its range, as the DOS driver's call that sets
+// the pointer's position did: a shown pointer is redrawn there, and the next mousestatus
+// reports it there until the device moves it again. Nothing while the services are stopped.
+void mouseplace(int x, int y);
 
 // ---- Console and speaker -------------------------------------------------------------
 
@@ -110,6 +114,17 @@ void showframe();
 // The chart's title in UTF-8, for a backend that shows the screen in a window of the
 // desktop's to name it by; the DOS library had nothing of the kind.
 void settitle(const char* utf8);
+
+// The chart in words, for a backend that tells a screen reader of it beside the screen
+// (the page's); the DOS library had nothing of the kind, and the runner and the desktop
+// let both pass. describechart gives the chart once it is laid out: its title and each of
+// the n slices' name, as drwstring draws them, with its value and its share of the whole.
+// announce tells what the program did with slice k: named it in the bar, pulled it out,
+// sent it back.
+enum class SliceEvent { named, pulledout, back };
+void describechart(const char* title, const char* const* names, const double* values,
+                   const double* shares, int n);
+void announce(SliceEvent what, int k);
 
 // Why whichvga or whichmouse gave 0, as the backend tells it ("" when it tells nothing):
 // the DOS library had no words for it, a desktop has (no display, the window refused).

@@ -24,6 +24,11 @@ std::uint8_t pixel(int x, int y);  // for tests: x, y must lie on the screen
 // "does the window need a new picture").
 bool takechanged();
 
+// The screen into to (640 x 480 palette indices, as screen() has them) as the program
+// drew it: where the software pointer is shown, the pixels under it. A picture of the
+// chart for the user to keep has no pointer in it.
+void screenwithoutpointer(std::uint8_t* to);
+
 // The palette as 8-bit red, green and blue per index: the standard VGA default one unless
 // a program has loaded entries of its own.
 struct Rgb {

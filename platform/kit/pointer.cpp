@@ -133,6 +133,12 @@ void mousestatus(int* x, int* y, int* buttons) {
     *buttons = ptr.buttons;
 }
 
+void mouseplace(int x, int y) {
+    if (!ptr.running) return;
+    kit::pointermoved(x, y);
+    machine.backend->pointerplaced(ptr.x, ptr.y);
+}
+
 namespace kit {
 
 void pointermoved(int x, int y) {
@@ -148,6 +154,13 @@ void pointermoved(int x, int y) {
 
 void pointerbuttons(int bits) {
     ptr.buttons = bits;
+}
+
+void screenwithoutpointer(std::uint8_t* into) {
+    std::memcpy(into, machine.screen, sizeof machine.screen);
+    if (!ptr.shown) return;
+    eachpixel(ptr.left, ptr.top,
+              [into](std::ptrdiff_t at, int r, int c) { into[at] = ptr.under[r][c]; });
 }
 
 }  // namespace kit

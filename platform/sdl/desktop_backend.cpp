@@ -91,6 +91,40 @@ int controlcode(SDL_Keycode key) {
     }
 }
 
+// The scan code DOS's getch gives after a 0 for a key without a character, or 0 when the
+// program has no use for it: the arrows, Home and End, and the keypad's with Num Lock off.
+int scancode(const SDL_Keysym& key) {
+    const bool numlock = (key.mod & KMOD_NUM) != 0;
+    switch (key.sym) {
+        case SDLK_LEFT:
+            return 75;
+        case SDLK_RIGHT:
+            return 77;
+        case SDLK_UP:
+            return 72;
+        case SDLK_DOWN:
+            return 80;
+        case SDLK_HOME:
+            return 71;
+        case SDLK_END:
+            return 79;
+        case SDLK_KP_4:
+            return numlock ? 0 : 75;
+        case SDLK_KP_6:
+            return numlock ? 0 : 77;
+        case SDLK_KP_8:
+            return numlock ? 0 : 72;
+        case SDLK_KP_2:
+            return numlock ? 0 : 80;
+        case SDLK_KP_7:
+            return numlock ? 0 : 71;
+        case SDLK_KP_1:
+            return numlock ? 0 : 79;
+        default:
+            return 0;
+    }
+}
+
 int buttonbit(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT:
@@ -200,6 +234,9 @@ struct DesktopBackend::State {
     int held = 0;     // buttons down now
     int pressed = 0;  // buttons that went down since the last report
     std::deque<int> keys;
+    // The program put the pointer itself (mouseplace): the next poll looks at it at once,
+    // as it would after a move of the mouse.
+    bool placed = false;
     bool quitting = false;
 
     std::string title = untitled;  // the window's name: the chart's title
@@ -728,6 +765,11 @@ DesktopBackend::State::Took DesktopBackend::State::take(const SDL_Event& event) 
                 keys.push_back(code);
                 return Took::input;
             }
+            if (const int scan = scancode(event.key.keysym); scan != 0 && !quitting) {
+                keys.push_back(0);
+                keys.push_back(scan);
+                return Took::input;
+            }
             return Took::nothing;
         case SDL_TEXTINPUT: {
             bool any = false;
@@ -855,9 +897,17 @@ void DesktopBackend::pointerstop() {
     state->pointer = false;
 }
 
+void DesktopBackend::pointerplaced(int /*x*/, int /*y*/) {
+    state->placed = true;
+}
+
+// A key still waiting is input not yet taken (a key without a character gives two codes,
+// read a pass each): the poll does not sleep on it.
 void DesktopBackend::pollpointer() {
     auto& s = *state;
-    if (s.adapter == 1 && !s.drain(true) && !s.quitting) {
+    const bool due = s.placed || !s.keys.empty();
+    s.placed = false;
+    if (s.adapter == 1 && !s.drain(true) && !s.quitting && !due) {
         // Nothing new: sleep until something comes. A picture the program has drawn is
         // shown within a refresh, and an open sound device is closed when its time is up;
         // with neither due, nothing can change before the next event. Closing the sound

@@ -32,6 +32,7 @@ class DesktopBackend final : public kit::Backend {
     void pointerstart(int x, int y) override;
     void pointerstop() override;
     void pollpointer() override;
+    void pointerplaced(int x, int y) override;
 
     bool keywaiting() override;
     int readkey() override;

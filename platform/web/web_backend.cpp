@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,9 @@
 
 // The browser side, in web_backend.js.
 extern "C" {
-// touches: what the page's touch events go to (piechart_touch, with it as the first
-// argument).
-void piechart_attach(const char* canvas, const std::uint32_t* rgba, void* touches);
+// backend: the backend's state, which the page's touch events and its asking for the
+// picture go to (piechart_touch, piechart_picture, with it as the first argument).
+void piechart_attach(const char* canvas, const std::uint32_t* rgba, void* backend);
 // The canvas's place and shown size on the page, in CSS pixels (fractions kept).
 void piechart_canvasbox(double* box);
 // Puts the picture on the canvas: the part of it x, y, width w, height h has changed.
@@ -39,6 +40,11 @@ void piechart_sleep(int ms);      // sleeps, for good once the page has stopped 
 void piechart_wake();
 void piechart_detach();
 void piechart_finished(int status);
+// The chart in words (texts in code page 866, as drwstring draws them), and a slice's
+// event (SliceEvent's number).
+void piechart_describe(const char* title, const char* const* names, const double* values,
+                       const double* shares, int n);
+void piechart_announce(int what, int k);
 }
 
 namespace {
@@ -56,6 +62,21 @@ int doscode(const EmscriptenKeyboardEvent& e) {
     if (std::strcmp(e.key, "Backspace") == 0) return 8;
     const auto first = static_cast<unsigned char>(e.key[0]);
     if (e.key[1] == '\0' && first >= 0x20 && first < 0x7f) return first;  // ASCII as on DOS
+    return 0;
+}
+
+// The scan code DOS's getch gives after a 0 for a key without a character, or 0 when the
+// program has no use for it: the arrows, Home and End (the keypad's too, with Num Lock off).
+int scancode(const EmscriptenKeyboardEvent& e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return 0;
+    struct Scan {
+        const char* key;
+        int code;
+    };
+    static constexpr Scan scans[] = {{"ArrowLeft", 75}, {"ArrowRight", 77}, {"ArrowUp", 72},
+                                     {"ArrowDown", 80}, {"Home", 71},       {"End", 79}};
+    for (const Scan& scan : scans)
+        if (std::strcmp(e.key, scan.key) == 0) return scan.code;
     return 0;
 }
 
@@ -80,6 +101,10 @@ int buttonbit(unsigned short button) {
 extern "C" EMSCRIPTEN_KEEPALIVE void piechart_touch(void* touches, int what, double clientx,
                                                     double clienty);
 
+// The screen without the pointer as the canvas's RGBA, for the page to save or copy; null
+// when the machine has no memory for it.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t* piechart_picture(void* backend);
+
 struct WebBackend::State {
     std::string canvas;
     // The picture on the canvas, and the screen it was made from, eight pixels to a word:
@@ -103,6 +128,9 @@ struct WebBackend::State {
     std::size_t nextkey = 0;
     bool fresh = false;  // input came in since the last poll
     int frames = 0;
+    // The picture without the pointer, made when the page first asks for it: its RGBA,
+    // then the palette indices it was made from.
+    std::unique_ptr<std::uint32_t[]> picture;
 
     void note(const std::string& line) { piechart_note(line.c_str()); }
     void show();
@@ -257,10 +285,17 @@ void WebBackend::State::listen() {
                                     });
     emscripten_set_keydown_callback(
         target, this, false, [](int, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
-            const int code = doscode(*e);
-            if (code == 0) return false;
-            static_cast<State*>(data)->key(code);
-            return true;  // taken: the page does nothing more with it
+            auto& s = *static_cast<State*>(data);
+            if (const int code = doscode(*e); code != 0) {
+                s.key(code);
+                return true;  // taken: the page does nothing more with it
+            }
+            if (const int scan = scancode(*e); scan != 0) {
+                s.key(0);
+                s.key(scan);
+                return true;  // nor scrolls with it
+            }
+            return false;
         });
 }
 
@@ -277,6 +312,17 @@ extern "C" void piechart_touch(void* touches, int what, double clientx, double c
             s.fingerup();
             break;
     }
+}
+
+extern "C" const std::uint32_t* piechart_picture(void* backend) {
+    auto& s = *static_cast<WebBackend::State*>(backend);
+    constexpr std::size_t pixels = std::size_t{kit::screenwidth} * kit::screenheight;
+    if (!s.picture) s.picture.reset(new (std::nothrow) std::uint32_t[pixels + pixels / 4]);
+    if (!s.picture) return nullptr;
+    auto* indices = reinterpret_cast<std::uint8_t*>(s.picture.get() + pixels);
+    kit::screenwithoutpointer(indices);
+    for (std::size_t i = 0; i < pixels; ++i) s.picture[i] = s.colours[indices[i]];
+    return s.picture.get();
 }
 
 WebBackend::WebBackend(const char* canvas) : state(std::make_unique<State>()) {
@@ -316,9 +362,18 @@ void WebBackend::pointerstop() {
     state->pointer = false;
 }
 
+// The pointer the program put itself is looked at by the next poll at once, as after a
+// move of the mouse.
+void WebBackend::pointerplaced(int x, int y) {
+    state->note("mouseplace " + std::to_string(x) + " " + std::to_string(y));
+    state->fresh = true;
+}
+
+// A key still waiting is input not yet taken (a key without a character gives two codes,
+// read a pass each): the poll does not sleep on it.
 void WebBackend::pollpointer() {
     auto& s = *state;
-    if (!s.fresh) {
+    if (!s.fresh && s.nextkey == s.keys.size()) {
         s.show();
         piechart_waitinput(idlewaitms);
     }
@@ -383,6 +438,15 @@ void WebBackend::frame() {
     state->note("frame " + std::to_string(++state->frames));
     state->show();
     piechart_sleep(frameperiodms);
+}
+
+void WebBackend::describechart(const char* title, const char* const* names, const double* values,
+                               const double* shares, int n) {
+    piechart_describe(title, names, values, shares, n);
+}
+
+void WebBackend::announce(SliceEvent what, int k) {
+    piechart_announce(static_cast<int>(what), k);
 }
 
 // The page can start a fresh run on the same canvas: this one lets go of it first.

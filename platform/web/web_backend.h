@@ -6,7 +6,11 @@
 // The page (see web_backend.js) gives the canvas and may listen: Module.note(line) hears
 // the platform events in the headless runner's log words, Module.attaching() the run
 // taking the canvas over with its first picture (false refuses it: the run is stopped),
-// Module.finished(status) the end of the program; Module.stop() stops the run.
+// Module.finished(status) the end of the program, Module.describe({title, slices: [{name,
+// value, share}]}) the chart in words once it is laid out, and Module.announce(what, k)
+// what the program did with slice k ('named', 'pulledout', 'back'); Module.stop() stops
+// the run, and Module.picture() gives the screen without the pointer as an ImageData
+// (null once the run has let go of the canvas).
 #pragma once
 
 #include <memory>
@@ -27,6 +31,7 @@ class WebBackend final : public kit::Backend {
     void pointerstart(int x, int y) override;
     void pointerstop() override;
     void pollpointer() override;
+    void pointerplaced(int x, int y) override;
 
     bool keywaiting() override;
     int readkey() override;
@@ -36,6 +41,9 @@ class WebBackend final : public kit::Backend {
     void wait(int ms) override;
 
     void frame() override;
+    void describechart(const char* title, const char* const* names, const double* values,
+                       const double* shares, int n) override;
+    void announce(SliceEvent what, int k) override;
     void exiting(int status) override;
 
     struct State;

@@ -92,11 +92,21 @@ mergeInto(LibraryManager.library, {
       web.restaudio(0);  // silent until a press or key wakes it
     },
     fingers: null,     // the listeners of touch
+    backend: 0,        // the backend's state, for piechart_touch and piechart_picture
+    // The screen's text (code page 866, as drwstring draws it) at a place in the heap, as
+    // the page's.
+    text: function(at) {
+      var end = at;
+      while (HEAPU8[end] !== 0) ++end;
+      return new TextDecoder('ibm866').decode(HEAPU8.subarray(at, end));
+    },
   },
 
-  piechart_attach__deps: ['$piechartweb', 'piechart_touch', '$JSEvents', 'piechart_detach'],
-  piechart_attach: function(selector, rgba, touches) {
+  piechart_attach__deps: ['$piechartweb', 'piechart_touch', 'piechart_picture', '$JSEvents',
+                          'piechart_detach'],
+  piechart_attach: function(selector, rgba, backend) {
     var web = piechartweb;
+    web.backend = backend;
     // The page stops this run when the next takes the canvas over (Module.stop), or when it
     // ends another way than its own. A stopped run lets go of the canvas and is never woken
     // again, so it ends where it sleeps.
@@ -105,6 +115,15 @@ mergeInto(LibraryManager.library, {
       web.stopped = true;
       JSEvents.removeAllEventListeners();
       _piechart_detach();
+    };
+    // The picture as the user keeps it, without the pointer the program draws into its
+    // screen: a copy, which stays whole whatever the run does next.
+    Module['picture'] = function() {
+      if (web.stopped || web.detached) return null;
+      var at = _piechart_picture(web.backend);
+      if (!at) return null;
+      return new ImageData(new Uint8ClampedArray(HEAPU8.slice(at, at + 640 * 480 * 4).buffer),
+                           640, 480);
     };
     web.canvas = document.querySelector(UTF8ToString(selector));
     // The heap does not grow, so this view stays valid for the whole run.
@@ -133,7 +152,7 @@ mergeInto(LibraryManager.library, {
         e.preventDefault();
         web.canvas.focus({preventScroll: true});
       }
-      _piechart_touch(touches, what[e.type], e.clientX, e.clientY);
+      _piechart_touch(backend, what[e.type], e.clientX, e.clientY);
     };
     for (var type in what) web.canvas.addEventListener(type, web.fingers);
   },
@@ -233,6 +252,23 @@ mergeInto(LibraryManager.library, {
     web.detached = true;  // and no AudioContext is made for it any more
     if (web.audio) web.audio.close();
     web.audio = null;
+  },
+
+  // The chart in words once it is laid out, for the page to tell beside the canvas.
+  piechart_describe__deps: ['$piechartweb'],
+  piechart_describe: function(title, names, values, shares, n) {
+    if (!Module['describe']) return;
+    var slices = [];
+    for (var i = 0; i < n; ++i) {
+      slices.push({name: piechartweb.text(HEAPU32[(names >> 2) + i]),
+                   value: HEAPF64[(values >> 3) + i], share: HEAPF64[(shares >> 3) + i]});
+    }
+    Module['describe']({title: piechartweb.text(title), slices: slices});
+  },
+
+  // SliceEvent's numbers, in its order.
+  piechart_announce: function(what, k) {
+    if (Module['announce']) Module['announce'](['named', 'pulledout', 'back'][what], k);
   },
 
   piechart_finished: function(status) {

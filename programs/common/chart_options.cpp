@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/presentation.h"
 #include "app/slice_palette.h"
 
 void paletteoption(CLI::App& app, SlicePalette& palette) {
@@ -11,4 +12,12 @@ void paletteoption(CLI::App& app, SlicePalette& palette) {
            "colour blindness)")
         ->type_name("NAME")
         ->check(CLI::IsMember({"default", "contrast"}).description(""));
+}
+
+void controloptions(CLI::App& app, Controls& controls) {
+    app.add_flag("--keys", controls.keys,
+                 "Let the arrows, Home and End put the pointer on a slice, Enter and Space press");
+    app.add_flag_callback(
+        "--no-animation", [&controls] { controls.animation = false; },
+        "Pull slices out and back at once, without the frames between");
 }

@@ -8,3 +8,7 @@
 
 // --palette default|contrast: the slices' colours (app/slice_palette.h).
 void paletteoption(CLI::App& app, SlicePalette& palette);
+
+// --keys and --no-animation (app/presentation.h's Controls).
+struct Controls;
+void controloptions(CLI::App& app, Controls& controls);

@@ -13,8 +13,17 @@ struct HeadlessCommandLine {
     DataOptions data;
     HeadlessOptions machine;  // its log is opened by main, from logpath
     std::string logpath;
-    std::string scriptpath;
+    std::string scriptpath;  // empty for an export (below)
+
+    // An export without a script: the first picture, or with pullout (a slice's name or
+    // its number from 1) the picture of that slice held out, as shotpath, and with
+    // gifpath the animation of the pull-out; the pointer left out unless pointer.
+    std::string shotpath;
+    std::string pullout;
+    bool pointer = false;
+    bool exporting() const { return scriptpath.empty(); }
 };
 
-// Adds every option of piechart-headless to app, each writing into line.
+// Adds every option of piechart-headless to app, each writing into line. Parsing refuses a
+// command line that is neither a run of a script nor an export.
 void describecommandline(CLI::App& app, HeadlessCommandLine& line);

@@ -1,5 +1,6 @@
-// piechart-headless: the program on a backend with no window, driven by a script. Its
-// options are in command_line.cpp (and `piechart-headless --help`).
+// piechart-headless: the program on a backend with no window, driven by a script, or by
+// a script of its own for an export (a picture, a pull-out's animation). Its options are
+// in command_line.cpp (and `piechart-headless --help`).
 //
 // Everything that can be refused is checked before any output is made, and an output
 // made before a later one is refused is taken away again: a refused run leaves nothing.
@@ -17,13 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "app/datafile.h"
+#include "app/layout.h"
+#include "app/messages.h"
 #include "app/program.h"
+#include "app/shares.h"
 #include "furniture/font_search.h"
 #include "furniture/glyph_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/kit/kit_state.h"
 #include "programs/headless/command_line.h"
+#include "render/chart.h"
 
 namespace {
 
@@ -119,6 +125,59 @@ std::FILE* openlog(const std::string& path) {
     return file;
 }
 
+// The slice --pullout names in the chart: the first of that name (UTF-8, as the data file
+// writes it), else the one of that number, counted from 1 round the pie. Refused when
+// there is none, and when the slice has a share of 0, which the pie does not show and a
+// press cannot pull out.
+int pulledslice(const Chart& chart, const std::string& wanted) {
+    int k = -1;
+    for (int i = 0; i < chart.n && k < 0; ++i)
+        if (fromcp866(chart.name[i]) == wanted) k = i;
+    int number = 0;
+    if (k < 0 && wanted.find_first_not_of("0123456789") == std::string::npos &&
+        parseint(wanted, &number) && number >= 1 && number <= chart.n)
+        k = number - 1;
+    const std::string named = "--pullout " + echoed(std::string_view(wanted));
+    if (k < 0)
+        refuse(named + ": no slice has that name, nor that number (the slices are 1 to " +
+               std::to_string(chart.n) + ")");
+    if (!(chart.share[k] > 0))
+        refuse(named + ": slice " + std::to_string(k + 1) +
+               " has a share of 0; the pie shows nothing of it to pull out");
+    return k;
+}
+
+// The export's script: the first picture; or the pointer onto the slice of colour, the
+// press that pulls it out, the picture while it is held, the press that sends it back,
+// and Esc. Between the gif commands (nothing without --gif) lies the pull-out as the
+// README's animation shows it: half a second before the press, 0.7 s held out, 0.8 s
+// after.
+std::vector<ScriptCommand> exportscript(const std::string& shot, int colour) {
+    using Kind = ScriptCommand::Kind;
+    const auto command = [](Kind kind, int a = 0, const std::string& file = {}) {
+        ScriptCommand c;
+        c.kind = kind;
+        c.a = a;
+        c.file = file;
+        return c;
+    };
+    std::vector<ScriptCommand> script;
+    if (colour < 0) {
+        script.push_back(command(Kind::shot, 0, shot));
+    } else {
+        script = {command(Kind::onto, colour), command(Kind::polls, 1), command(Kind::gif),
+                  command(Kind::polls, 50),    command(Kind::press, 1), command(Kind::polls, 1),
+                  command(Kind::release)};
+        if (!shot.empty()) script.push_back(command(Kind::shot, 0, shot));
+        for (const ScriptCommand& c :
+             {command(Kind::polls, 70), command(Kind::press, 1), command(Kind::polls, 1),
+              command(Kind::release), command(Kind::polls, 80), command(Kind::gif)})
+            script.push_back(c);
+    }
+    script.push_back(command(Kind::key, 27));
+    return script;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,11 +188,17 @@ int main(int argc, char** argv) {
     HeadlessOptions& options = line.machine;
     line.program.datafolder = installeddatafolder(PIECHART_DATA_FROM_PROGRAM);
 
-    std::string text, error;
-    if (!readscript(line.scriptpath, &text, &error))
-        refuse("cannot read " + line.scriptpath + ": " + error);
+    if (line.scriptpath == "-" && line.data.file == "-")
+        refuse("standard input cannot be both the script and the data file");
+    const std::string scriptname = line.scriptpath == "-" ? "standard input" : line.scriptpath;
     std::vector<ScriptCommand> script;
-    if (!parsescript(text, &script, &error)) refuse(line.scriptpath + ": " + error);
+    if (!line.exporting()) {
+        std::string text, error;
+        if (!readscript(line.scriptpath, &text, &error))
+            refuse("cannot read " + scriptname + ": " + error);
+        if (!parsescript(text, &script, &error)) refuse(scriptname + ": " + error);
+    }
+    if (!line.shotpath.empty()) checkfolderof(line.shotpath, "shot");
     if (!line.logpath.empty()) checkfolderof(line.logpath, "log");
     if (!options.gifpath.empty()) checkfolderof(options.gifpath, "GIF");
     std::error_code failed;
@@ -146,11 +211,42 @@ int main(int argc, char** argv) {
     if (!options.framesdir.empty()) checkframes(inputs, options.framesdir);
     for (const ScriptCommand& command : script)
         if (command.kind == ScriptCommand::Kind::shot) checknotinput(inputs, command.file, "shot");
+    if (!line.shotpath.empty()) checknotinput(inputs, line.shotpath, "shot");
+    // A picture's name says its format: one that says another would be a file that lies.
+    for (const ScriptCommand& command : script)
+        if (command.kind == ScriptCommand::Kind::shot && !namefits(command.file, ".png"))
+            refuse(scriptname + ": line " + std::to_string(command.line) + ": shot " +
+                   echoed(command.file) + ": a shot is a PNG picture; its name must end in .png");
+    if (!line.shotpath.empty() && !namefits(line.shotpath, ".png"))
+        refuse("--shot " + echoed(line.shotpath) +
+               ": the shot is a PNG picture; its name must end in .png");
+    if (!options.gifpath.empty() && !namefits(options.gifpath, ".gif"))
+        refuse("--gif " + echoed(options.gifpath) +
+               ": the animation is a GIF; its name must end in .gif");
+
+    // The data set is read now, so that an export knows its slices before anything is
+    // made; a data set the chart cannot show is refused only when the program starts, as
+    // the program itself refuses it, after its outputs are made (the log takes its exit).
+    DataSet data;
+    std::string datarefused;
+    const bool dataread = readdata(line.program, line.data, &data, &datarefused);
+    if (line.exporting()) {
+        // The slice's colour is what the press finds it by. Its names, shares and colours
+        // are the chart's whatever the screen (its place on the screen, which the graphics
+        // mode has not yet set, goes unused). A data set the start-up refuses pulls nothing.
+        int colour = -1;
+        if (dataread && !line.pullout.empty() && sharesvalid(data.percent, data.n)) {
+            const Chart chart = makechart("", data.inf, data.percent, data.n);
+            colour = chart.color[pulledslice(chart, line.pullout)];
+        }
+        script = exportscript(line.shotpath, colour);
+        options.pointer = line.pointer;
+    }
 
     // The GIF is opened first: until the run ends it is only a temporary file, which a
     // later refusal takes away.
     if (!options.gifpath.empty()) {
-        options.gif = std::make_unique<GifRecorder>(options.gifpath);
+        options.gif = std::make_unique<GifRecorder>(options.gifpath, options.scale);
         if (!options.gif->open()) refuse(options.gif->problem());
         undo.push_back([&options] { options.gif.reset(); });
     }
@@ -170,5 +266,9 @@ int main(int argc, char** argv) {
     useslicepalette(line.program.palette);
     HeadlessBackend backend(std::move(options), std::move(script));
     kit::reset(&backend);
-    programmain(line.program, line.data);
+    if (!dataread) {
+        telluser(datarefused);
+        exitprogram(1);
+    }
+    programmain(line.program, data);
 }

@@ -15,6 +15,9 @@ constexpr char keys[] =
     "\n"
     "Keys:\n"
     "  Esc                   Quit\n"
+    "  Right, Down           With --keys: the pointer onto the next slice (Left, Up:\n"
+    "                        the previous; Home, End: the first, the last)\n"
+    "  Enter, Space          With --keys: press, as a button does\n"
     "  F11, Alt+Enter        Fullscreen on and off\n"
     "  Ctrl+F5               Save the screen, pointer included, as a PNG in the pictures\n"
     "                        folder (XDG_PICTURES_DIR, else the home folder)\n"
@@ -36,6 +39,7 @@ void describecommandline(CLI::App& app, PiechartCommandLine& line) {
         ->type_name("FILE")
         ->check(nonempty());
     paletteoption(app, line.program.palette);
+    controloptions(app, line.program.controls);
     app.add_flag("--fullscreen", line.desktop.fullscreen, "Start in fullscreen");
     decimaloption(app, "--scale", line.desktop.scale, 1, 16,
                   "Open the window at N times 640 x 480 (1 to 16)")

@@ -5,7 +5,8 @@
 // options the page's fields give (piechart [--delimiter C] [--decimal MARK] [--encoding
 // NAME] [--column HEADER|N] FILE), and reads it as the desktop program does. The readers
 // are more than the chart itself, so the page loads them only when it is given a file.
-// Both take the page's choice of colours as their first arguments, --palette NAME.
+// Both take the page's choice of colours as their first arguments, --palette NAME, and
+// then --keys and --no-animation as the page asks.
 #include <string>
 
 #include "app/program.h"
@@ -61,18 +62,30 @@ int main(int argc, char** argv) {
         argv += 2;  // the file, if any, is argv[1] again
         argc -= 2;
     }
+    // Up to "--", after which only the file comes, whatever its name.
+    ProgramSettings settings;
+    for (bool options = true; options && argc >= 2; --argc, ++argv) {
+        const std::string option = argv[1];
+        if (option == "--keys")
+            settings.controls.keys = true;
+        else if (option == "--no-animation")
+            settings.controls.animation = false;
+        else if (option == "--")
+            options = false;
+        else
+            break;
+    }
     useslicepalette(palette);  // before the backend, which takes its colours when it is made
     WebBackend backend("#screen");
     kit::reset(&backend);
 #ifdef PIECHART_DATA_FILES
-    if (argc < 2) programmain();
+    if (argc < 2) programmain(settings);
     // The page writes the file into /file, a folder of its own, so that no name the user
     // gives meets the file system's own entries (/tmp, /dev, the font); read from there,
     // the file is named in the program's lines as the page names it. The font stays where
     // it is embedded. (Were the folder missing, the file would be too, and the reader says
     // so.)
     static_cast<void>(chdir("/file"));
-    ProgramSettings settings;
     settings.font = "/8x16.rk";
     // The glyph blocks the page fetched for the file's text.
     settings.glyphs = "/glyphs";
@@ -81,6 +94,6 @@ int main(int argc, char** argv) {
     data.file = argv[argc - 1];
     programmain(settings, data);
 #else
-    programmain();
+    programmain(settings);
 #endif
 }

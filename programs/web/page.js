@@ -10,7 +10,9 @@
 // the canvas over with its first picture; a refused file never does, and its line (the
 // program's stderr) is shown under the chart that goes on. The colours chosen under the
 // chart go to every run as its first arguments, --palette NAME; another choice starts the
-// chart on the canvas again.
+// chart on the canvas again. Every run has the keys (--keys), and where the reader asks
+// for reduced motion the pull-out goes without its frames (--no-animation); "--" comes
+// before the reading options and the file, which is always the last argument.
 //
 // Letters beyond code page 866 (the font record's) are drawn with the glyph file's glyphs,
 // which the page has as one file a block of 256 code points in glyphs/: before a run for
@@ -23,6 +25,9 @@
 // caught, or exited with a status and no line) gets a line of the page's naming the file:
 // under the chart that goes on when it had not yet taken the canvas, in place of the help
 // when it had.
+//
+// What the run on the canvas tells of its chart goes to the words beside it (page_words.js),
+// and its picture to the buttons that keep it (page_picture.js).
 //
 // window.piechart is what tests and the curious can read: the platform events of the
 // run on the canvas (the headless runner's log words, and 'show' for each picture put on
@@ -51,7 +56,9 @@
   let latest = 0;    // the ticket of the run asked for last, whose outcome the page shows
 
   // The canvas as large as the window lets it be with the lines under it: in portrait its
-  // width sets the size, in landscape its height. Where the canvas fits at its own size
+  // width sets the size, in landscape its height. A window too short for lines under the
+  // chart (a phone on its side; page.css says when) has them beside it, in a column of
+  // their own, and the chart takes the rest. Where the canvas fits at its own size
   // or larger, the scale is the largest whole number of device pixels per pixel of the
   // chart, so every pixel is a square of the same size; on a smaller screen (a phone) it
   // is the largest scale that fits, each pixel still shown as a block.
@@ -62,9 +69,11 @@
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const root = document.documentElement;
-    const line = document.getElementById('line').offsetHeight +
-      document.getElementById('data').offsetHeight + 30;
-    const fits = Math.min(root.clientWidth / 640, (root.clientHeight - line) / 480);
+    const lines = document.getElementById('lines');
+    const beside = getComputedStyle(canvas.parentElement).display === 'flex';
+    const fits = beside
+      ? Math.min((root.clientWidth - lines.offsetWidth - 24) / 640, (root.clientHeight - 12) / 480)
+      : Math.min(root.clientWidth / 640, (root.clientHeight - lines.offsetHeight - 30) / 480);
     const scale = fits >= 1 ? Math.floor(fits * ratio) / ratio : Math.max(fits, 0.1);
     canvas.style.width = 640 * scale + 'px';
     canvas.style.height = 480 * scale + 'px';
@@ -131,6 +140,7 @@
     piechart.log = run.log;
     piechart.status = null;
     piechart.runs += 1;
+    if (run.description) chartwords.describe(run.description);
     let changed = !again.hidden;
     document.body.classList.remove('ended');
     if (last) changed = say(help) || changed;
@@ -363,7 +373,9 @@
       instantiateWasm,
       ...rest,
       thisProgram: 'piechart',
-      arguments: ['--palette', palette.value, ...(file ? [...options, argument] : [])],
+      arguments: ['--palette', palette.value, '--keys',
+        ...(matchMedia('(prefers-reduced-motion: reduce)').matches ? ['--no-animation'] : []),
+        '--', ...(file ? [...options, argument] : [])],
       preRun: [(module) => {
         run.module = module;
         if (!file) return;
@@ -377,6 +389,12 @@
       attaching: () => takeover(run),
       note: (event) => run.log.push({ t: performance.now(), event }),
       finished: (status) => finished(run, status),
+      // The chart in words comes before the run takes the canvas; the page shows it then.
+      describe: (description) => {
+        run.description = description;
+        if (run === shown) chartwords.describe(description);
+      },
+      announce: (what, k) => { if (run === shown) chartwords.announce(what, k); },
       // An abort before the run began is the program failing to load (told below).
       onAbort: (reason) => { if (run.module) stopped(run, why(reason)); },
       // The runtime's way out: with every exit (the status and an ExitStatus to unwind the
@@ -449,6 +467,14 @@
     e.preventDefault();
     document.body.classList.remove('dropping');
     open(e.dataTransfer.files[0]);
+  });
+
+  // The picture to keep: the run's own without the pointer while it runs, else the canvas
+  // as the run's last picture left it (without the pointer, when the program ended it).
+  chartpicture.from(() => {
+    if (!shown) return null;
+    return (shown.over ? null : shown.module?.picture?.()) ??
+      canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
   });
 
   again.addEventListener('click', () => start(shown ? shown.settings : {}));

@@ -285,4 +285,66 @@ TEST(EventLoopInProcess, BarIsDrawnOnceWhileThePointerRests) {
     }
 }
 
+// In-process: what the chart in words hears (describechart, announce): the chart once it
+// is laid out, then every slice the bar names, every pull-out and every return, in the
+// order they happen. A pull-out the machine has no memory for slides nothing and is
+// never told; nor is a return.
+TEST(EventLoopInProcess, TellsTheChartAndEverySliceNamedPulledOutAndBack) {
+    ASSERT_TRUE(std::filesystem::exists(fontfilepath()));
+    const std::string chart =
+        "chart t: a 150 0.3125, b 50 0.1042, c 50 0.1042, d 50 0.1042, e 30 0.0625, "
+        "f 20 0.0417, g 90 0.1875, h 40 0.0833";
+    struct Case {
+        const char* what;
+        bool memory;
+        std::string told;
+    } cases[] = {
+        {"with memory for the pull-out", true,
+         chart + " | named 1 | named 0 | pulledout 0 | back 0 | named 0"},
+        // The pie stays drawn without slice 0, whose place is then the background.
+        {"without", false, chart + " | named 1 | named 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingBackend backend;
+        if (!c.memory) backend.allocator = [](std::size_t) -> void* { return nullptr; };
+        FreshKit fresh(&backend);
+        ChildOptions options;
+        options.cwd = std::filesystem::path(fontfilepath()).parent_path().string();
+        options.stdoutfile = newrunfolder() + "/stdout.txt";
+        const auto to = [](Point p) { return [p] { kit::pointermoved(p.x, p.y); }; };
+        // One step a poll: slice 1, straight onto slice 0, a press held over two polls (the
+        // second ends the hold of a pull-out), the background, slice 0 again, Esc.
+        const std::vector<std::function<void()>> steps = {
+            to(sampling(slicepoint(1))),  to(sampling(slicepoint(0))),
+            [&] { backend.buttons = 1; }, [] {},
+            [&] { backend.buttons = 0; }, to(sampling(background)),
+            to(sampling(slicepoint(0))),  [&] { backend.keys.push_back(27); },
+        };
+        const int status =
+            Child::run(
+                [&] {
+                    backend.onevent = [&](const std::string& entry) {
+                        if (entry != "poll") return;
+                        const auto poll = static_cast<std::size_t>(backend.pollcount) - 1;
+                        if (poll < steps.size()) steps[poll]();
+                        if (poll > steps.size() + 100)
+                            throw std::runtime_error("the loop went on after Esc");
+                    };
+                    Name names[tableentries] = {"a", "b", "c", "d", "e", "f", "g", "h"};
+                    double values[tableentries] = {};
+                    std::copy(std::begin(chart::values), std::end(chart::values), values);
+                    presentchart("t", names, values, chart::n);
+                    std::string told;
+                    for (const std::string& t : backend.told)
+                        told += (told.empty() ? "" : " | ") + t;
+                    std::printf("%s\n", told.c_str());
+                },
+                options)
+                .wait();
+        EXPECT_EQ(status, 0) << "125: the loop went on after Esc";
+        EXPECT_EQ(readwholefile(options.stdoutfile), c.told + "\n");
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
 struct Animation {
+    int width = 0, height = 0;                       // the logical screen's
     int loops = -1;                                  // from the NETSCAPE2.0 block; 0: for ever
     std::vector<int> delays;                         // hundredths of a second
     std::vector<std::vector<std::uint8_t>> screens;  // each picture painted over the last
@@ -38,6 +40,8 @@ Animation readgif(const std::string& path) {
         if (gif) DGifCloseFile(gif, &error);
         return a;
     }
+    a.width = gif->SWidth;
+    a.height = gif->SHeight;
     std::vector<std::uint8_t> canvas(static_cast<std::size_t>(gif->SWidth) * gif->SHeight, 0);
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& image = gif->SavedImages[i];
@@ -87,6 +91,52 @@ TEST(Gif, APullOutHoldsEachPictureAsLongAsTheRunDid) {
     };
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(a.screens[k - 1], frame(k)) << "frame " << k;
     for (int k = 7; k <= 12; ++k) EXPECT_EQ(a.screens[k], frame(k)) << "frame " << k;
+}
+
+// The export of a pull-out's animation, without a script: the chart with the slice's name
+// in the bar for half a second, six frames out (the last one also through the tone and
+// the poll that shows the legend again), 0.7 s held out, six frames back, 0.8 s of the
+// whole pie. The held picture is the one --shot exports of it; the pointer is never in a
+// picture (its white is in none: the chart has no colour 15). Enlarged, every picture is
+// the same one with each pixel a square.
+TEST(Gif, AnExportedPullOutSlidesOutHoldsAndSlidesBackWithoutThePointer) {
+    RunSetup setup;
+    setup.script = false;
+    setup.args = {"--gif", "p.gif", "--pullout", "1", "--shot", "held.png", "--frames", "frames"};
+    const HeadlessRun run = runheadless("", setup);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.frames.size(), 12u);
+    const Animation a = readgif((fs::path(run.dir) / "p.gif").string());
+    EXPECT_THAT(a.delays, ElementsAre(50, 4, 4, 4, 4, 4, 9, 70, 4, 4, 4, 4, 4, 9, 80));
+    ASSERT_EQ(a.screens.size(), 15u);
+    const auto frame = [&](int k) {
+        IndexedImage image;
+        EXPECT_TRUE(readindexedpng(run.frames[k - 1], &image));
+        return image.pixels;
+    };
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(a.screens[k], frame(k)) << "frame " << k;
+    EXPECT_EQ(a.screens[7], shot(run, "held.png").pixels);
+    for (int k = 7; k <= 12; ++k) EXPECT_EQ(a.screens[k + 1], frame(k)) << "frame " << k;
+    for (const auto& screen : a.screens)
+        EXPECT_EQ(std::count(screen.begin(), screen.end(), 15), 0) << "the pointer's white";
+
+    setup.args.push_back("--scale");
+    setup.args.push_back("2");
+    const HeadlessRun twice = runheadless("", setup);
+    ASSERT_EQ(twice.status, 0) << twice.errors;
+    const Animation large = readgif((fs::path(twice.dir) / "p.gif").string());
+    EXPECT_EQ(large.width, 1280);
+    EXPECT_EQ(large.height, 960);
+    EXPECT_EQ(large.delays, a.delays);
+    ASSERT_EQ(large.screens.size(), a.screens.size());
+    for (std::size_t i = 0; i < a.screens.size(); ++i) {
+        bool same = true;
+        for (int y = 0; y < 960 && same; ++y)
+            for (int x = 0; x < 1280 && same; ++x)
+                same = large.screens[i][std::size_t(y) * 1280 + x] ==
+                       a.screens[i][std::size_t(y / 2) * 640 + x / 2];
+        EXPECT_TRUE(same) << "picture " << i << " is not the smaller one enlarged";
+    }
 }
 
 // Without gif commands the whole run is recorded, from the first poll on; a run that never

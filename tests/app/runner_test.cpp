@@ -156,22 +156,22 @@ TEST(Runner, ShotIntoADeviceOrAFolderFailsInOneLine) {
         const char* reason;
     } cases[] = {
         {"/dev/full", "No space left on device"},  // libpng's own message stays unprinted
-        {"folder", "Is a directory"},
+        {"folder.png", "Is a directory"},
         {"none/a.png", "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         RunSetup setup;
         setup.prepare = [](const std::string& dir) {
-            return fs::create_directory(fs::path(dir) / "folder");
+            return fs::create_directory(fs::path(dir) / "folder.png");
         };
         const HeadlessRun r = runheadless("shot " + c.target + "\n", setup);
         EXPECT_EQ(r.status, 4);
         EXPECT_TRUE(oneline(r.errors));
         EXPECT_THAT(r.errors, HasSubstr("cannot write " + c.target + ": " + c.reason));
-        EXPECT_EQ(entries(r.dir), (std::set<std::string>{"8x16.rk", "folder", "script.txt",
+        EXPECT_EQ(entries(r.dir), (std::set<std::string>{"8x16.rk", "folder.png", "script.txt",
                                                          "stderr.txt", "stdout.txt"}));
-        EXPECT_TRUE(entries(fs::path(r.dir) / "folder").empty());
+        EXPECT_TRUE(entries(fs::path(r.dir) / "folder.png").empty());
     }
     struct stat device;
     ASSERT_EQ(::stat("/dev/full", &device), 0);
@@ -258,7 +258,7 @@ TEST(Runner, GifThatCannotBeMadeIsRefusedBeforeTheRun) {
         std::string gif;
         const char* reason;
     } cases[] = {
-        {"folder", "Is a directory"},
+        {"folder.gif", "Is a directory"},
         {"/sys/a.gif", "Permission denied"},  // a folder that takes no new file
         {longname, "File name too long"},
     };
@@ -267,15 +267,15 @@ TEST(Runner, GifThatCannotBeMadeIsRefusedBeforeTheRun) {
         RunSetup setup;
         setup.args = {"--gif", c.gif};
         setup.prepare = [](const std::string& dir) {
-            return fs::create_directory(fs::path(dir) / "folder");
+            return fs::create_directory(fs::path(dir) / "folder.gif");
         };
         const HeadlessRun r = runheadless("shot first.png\nkey 27\n", setup);
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(oneline(r.errors));
         EXPECT_THAT(r.errors, HasSubstr("cannot write " + c.gif + ": " + c.reason));
-        EXPECT_EQ(entries(r.dir), (std::set<std::string>{"8x16.rk", "folder", "script.txt",
+        EXPECT_EQ(entries(r.dir), (std::set<std::string>{"8x16.rk", "folder.gif", "script.txt",
                                                          "stderr.txt", "stdout.txt"}));
-        EXPECT_TRUE(entries(fs::path(r.dir) / "folder").empty());
+        EXPECT_TRUE(entries(fs::path(r.dir) / "folder.gif").empty());
     }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "tests/kit/kit_fixture.h"
@@ -111,6 +112,36 @@ TEST_F(PointerTest, MotionIsClampedAndImageCutAtScreenEdges) {
     EXPECT_EQ(kit::pixel(639, 479), 0);
     mousehide();
     EXPECT_EQ(current(), before);
+}
+
+// The picture without the pointer is the screen as drawn, wherever the pointer is shown
+// (cut at the screen's edges too), and the screen itself keeps the pointer.
+TEST_F(PointerTest, ScreenWithoutPointerIsThePictureUnderIt) {
+    std::vector<std::uint8_t> copy(640 * 480);
+    kit::screenwithoutpointer(copy.data());
+    EXPECT_EQ(copy, before) << "the services not started";
+    mouseenter();
+    struct Case {
+        const char* what;
+        int x, y;
+    } cases[] = {
+        {"in the middle", 319, 239}, {"at the top left", 0, 0}, {"at the bottom right", 639, 479}};
+    for (const Case& c : cases) {
+        kit::pointermoved(c.x, c.y);
+        mouseshow();
+        ASSERT_NE(current(), before) << c.what << ": the pointer is on the screen";
+        std::fill(copy.begin(), copy.end(), 0);
+        kit::screenwithoutpointer(copy.data());
+        EXPECT_EQ(copy, before) << c.what;
+        mousehide();
+    }
+    // Drawn over while shown: the new pixels, and the old ones under the image.
+    mouseshow();
+    drwfillbox(1, 3, 0, 0, 639, 100);  // away from the pointer at the bottom right
+    std::vector<std::uint8_t> drawn = before;
+    std::fill(drawn.begin(), drawn.begin() + 101 * 640, 3);
+    kit::screenwithoutpointer(copy.data());
+    EXPECT_EQ(copy, drawn);
 }
 
 TEST_F(PointerTest, StatusIsZeroWhileServicesStopped) {

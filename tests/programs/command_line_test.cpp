@@ -92,19 +92,27 @@ struct Program {
 
 std::vector<Program> programs() {
     std::vector<Program> all = {
-        {"piechart-headless",
-         PIECHART_HEADLESS,
-         {"--frames", "--gif", "--log", "--font", "--palette", "--adapter", "--video-memory",
-          "--frames-without", "--no-mouse", "--no-block-memory", "--data", "--delimiter",
-          "--decimal", "--encoding", "--column", "SCRIPT", "--help", "--version", "Exit status"}},
+        {"piechart-headless", PIECHART_HEADLESS, {"--frames",       "--gif",
+                                                  "--log",          "--font",
+                                                  "--palette",      "--keys",
+                                                  "--no-animation", "--adapter",
+                                                  "--video-memory", "--frames-without",
+                                                  "--scale",        "--shot",
+                                                  "--pullout",      "--pointer",
+                                                  "--no-mouse",     "--no-block-memory",
+                                                  "--data",         "--delimiter",
+                                                  "--decimal",      "--encoding",
+                                                  "--column",       "SCRIPT",
+                                                  "--help",         "--version",
+                                                  "Exit status"}},
         {"psf2rk", PIECHART_PSF2RK, {"INPUT", "OUTPUT", "--help", "--version", "Exit status"}},
     };
 #ifdef PIECHART_DESKTOP
     all.push_back({"piechart",
                    PIECHART_DESKTOP,
-                   {"--font", "--palette", "--fullscreen", "--scale", "--delimiter", "--decimal",
-                    "--encoding", "--column", "--help", "--version", "Esc", "F11", "Alt+Enter",
-                    "Ctrl+F5", "Exit status"}});
+                   {"--font", "--palette", "--keys", "--no-animation", "--fullscreen", "--scale",
+                    "--delimiter", "--decimal", "--encoding", "--column", "--help", "--version",
+                    "Esc", "Enter", "Home", "F11", "Alt+Enter", "Ctrl+F5", "Exit status"}});
 #endif
     return all;
 }
@@ -122,6 +130,27 @@ TEST(CommandLine, HelpListsEveryOptionOnStdoutWithStatusZero) {
             // own words for a type or a check ("C,...:INT in [0 - 255] ...").
             EXPECT_THAT(ran.out, Not(ContainsRegex(":(INT|UINT|NUMBER|FLOAT|TEXT)|in \\[")))
                 << p.name;
+        }
+    }
+}
+
+// The manual page describes every option --help lists, each as its own bold item
+// ("*--scale* _N_", "*--adapter none*").
+TEST(CommandLine, TheManualPageDescribesEveryOptionOfTheHelp) {
+    Folder folder;
+    for (const Program& p : programs()) {
+        const std::string page = readfile(fs::path(PIECHART_SOURCE_DIR) / "packaging" / "man" /
+                                          (std::string(p.name) + ".1.scd"));
+        ASSERT_FALSE(page.empty()) << p.name;
+        const std::string help = run({p.path, "--help"}, folder.path).out;
+        std::istringstream words(help);
+        for (std::string word; words >> word;) {
+            if (!word.starts_with("--") || word.size() < 3) continue;
+            const std::string option =
+                word.substr(0, word.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", 2));
+            EXPECT_TRUE(page.find("*" + option + "*") != std::string::npos ||
+                        page.find("*" + option + " ") != std::string::npos)
+                << p.name << "(1) does not describe " << option;
         }
     }
 }
@@ -148,6 +177,14 @@ TEST(CommandLine, UsageErrorsAreOneLineWithTheUsageAndStatusTwo) {
         {PIECHART_HEADLESS, {{"--bogus", "script.txt"}, "unknown option --bogus"}},
         {PIECHART_HEADLESS, {{"script.txt", "other.txt"}, "unexpected argument other.txt"}},
         {PIECHART_HEADLESS, {{}, "SCRIPT is required"}},
+        // An export is a run without a script: the two do not mix, and a GIF without a
+        // script is the animation of a pull-out.
+        {PIECHART_HEADLESS, {{"--pullout", "1"}, "SCRIPT is required, or --shot"}},
+        {PIECHART_HEADLESS, {{"--shot", "a.png", "script.txt"}, "give SCRIPT or --shot"}},
+        {PIECHART_HEADLESS, {{"--pullout", "1", "script.txt"}, "--pullout exports without"}},
+        {PIECHART_HEADLESS, {{"--pointer", "script.txt"}, "--pointer is for an export"}},
+        {PIECHART_HEADLESS, {{"--gif", "a.gif"}, "give --pullout NAME|N as well"}},
+        {PIECHART_HEADLESS, {{"--shot", "a.png", "--pullout="}, "--pullout: must not be empty"}},
         {PIECHART_HEADLESS, {{"--log"}, "--log needs a value"}},
         {PIECHART_HEADLESS, {{"--frames", "", "script.txt"}, "--frames: must not be empty"}},
         {PIECHART_HEADLESS, {{"--log", "", "script.txt"}, "--log: must not be empty"}},
@@ -217,6 +254,7 @@ TEST(CommandLine, NumbersAreDecimalDigitsWithinTheirRange) {
         {PIECHART_HEADLESS, {"--video-memory", "0511"}, 1, "has 511 KB of video memory"},
         {PIECHART_HEADLESS, {"--video-memory=0"}, 1, "has 0 KB of video memory"},
         {PIECHART_HEADLESS, {"--frames-without", "0,010,255"}, 0, ""},
+        {PIECHART_HEADLESS, {"--scale", "08"}, 0, ""},
 #ifdef PIECHART_DESKTOP
         // Taken, so the program goes on to look for a display, which it has none of.
         {PIECHART_DESKTOP, {"--scale", "010"}, 1, "no display"},
@@ -248,6 +286,8 @@ TEST(CommandLine, NumbersAreDecimalDigitsWithinTheirRange) {
         {PIECHART_HEADLESS, "--video-memory", {"1048577", "2147483648", "99999999999999999999"}},
         {PIECHART_HEADLESS, "--frames-without", notdecimal},
         {PIECHART_HEADLESS, "--frames-without", {"256", ",", "1,,2", "1,", ",1", "1,-2", "1;2"}},
+        {PIECHART_HEADLESS, "--scale", notdecimal},
+        {PIECHART_HEADLESS, "--scale", {"0", "9", "99999999999999999999"}},
 #ifdef PIECHART_DESKTOP
         {PIECHART_DESKTOP, "--scale", notdecimal},
         {PIECHART_DESKTOP, "--scale", {"0", "17", "020", "99999999999999999999"}},

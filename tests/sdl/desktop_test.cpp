@@ -425,6 +425,36 @@ TEST_F(Desktop, WithoutAWindowSurfaceARendererShowsThePicture) {
 
 // With --palette contrast the window shows every pixel in the colour that the runner's shot
 // of the same run carries for it, on its own surface and through a renderer alike.
+// With --keys the window's arrows, Home and Enter reach the program as DOS's codes: the
+// pictures are the runner's for the same keys.
+TEST_F(Desktop, KeysChooseAndPressASliceAsInTheRunner) {
+    const std::vector<std::string> keys = {"--keys"};
+    HeadlessRun run = runheadless(
+        "move 101 400\npolls 1\nmove 100 400\npolls 1\nkey home\npolls 3\nkey right\npolls 3\n"
+        "key right\npolls 3\nshot named.png\nkey enter\npolls 3\nshot held.png\nkey 27\npolls 3\n",
+        keys);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto screenof = [&](const char* name) {
+        const IndexedImage s = shot(run, name);
+        std::vector<Rgb> colours;
+        for (std::uint8_t i : s.pixels)
+            colours.push_back({s.palette[i].r, s.palette[i].g, s.palette[i].b});
+        return colours;
+    };
+    const std::vector<Rgb> named = screenof("named.png"), held = screenof("held.png");
+    ASSERT_NO_FATAL_FAILURE(start("dummy", keys));
+    ASSERT_NO_FATAL_FAILURE(pointatscreen(100, 400));
+    const std::string id = std::to_string(window.id);
+    ASSERT_TRUE(xdotool(x, {"key", "--window", id, "Home", "Right", "KP_Right"}));
+    EXPECT_TRUE(waitfor([&](const Shown& s) { return s.screen() == named; }, 3000)) << "named";
+    ASSERT_TRUE(xdotool(x, {"key", "--window", id, "Return"}));
+    EXPECT_TRUE(waitfor([&](const Shown& s) { return s.screen() == held; }, 3000)) << "held";
+    ASSERT_TRUE(xdotool(x, {"key", "--window", id, "space"}));
+    pause(200);
+    ASSERT_TRUE(xdotool(x, {"key", "--window", id, "Escape"}));
+    EXPECT_EQ(chart.waitexit(3000), 0);
+}
+
 TEST_F(Desktop, ContrastPaletteShowsTheColoursOfTheRunnersShot) {
     const std::vector<std::string> contrast = {"--palette", "contrast"};
     HeadlessRun run =

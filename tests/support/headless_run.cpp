@@ -46,11 +46,13 @@ HeadlessRun runheadless(const std::string& script, const RunSetup& setup) {
 
     std::vector<std::string> argv = {PIECHART_HEADLESS};
     argv.insert(argv.end(), setup.args.begin(), setup.args.end());
-    argv.push_back(setup.scriptarg.empty() ? (dir / "script.txt").string() : setup.scriptarg);
+    if (setup.script)
+        argv.push_back(setup.scriptarg.empty() ? (dir / "script.txt").string() : setup.scriptarg);
     ChildOptions options;
     options.cwd = dir.string();
     options.stdoutfile = (dir / "stdout.txt").string();
     options.stderrfile = (dir / "stderr.txt").string();
+    if (!setup.input.empty()) options.stdinfile = (dir / setup.input).string();
     options.alarmseconds = runseconds;
     options.filesizelimit = setup.filesizelimit;
     run.status = Child::start(argv, options).wait();

@@ -26,6 +26,8 @@ HeadlessRun runheadless(const std::string& script, const std::vector<std::string
 struct RunSetup {
     std::vector<std::string> args;  // all options: no --log or --frames is added
     std::string scriptarg;          // the script argument; empty: the script text's file
+    bool script = true;             // false: no script argument at all (an export)
+    std::string input;              // standard input: this file of the run's folder, if named
     bool withfont = true;
     // Called with the run's folder once the script and font are in it, before the run;
     // false skips the run (status stays -1).

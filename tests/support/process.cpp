@@ -53,6 +53,7 @@ bool setup(const ChildOptions& o) {
     if (o.stdoutfd >= 0 && dup2(o.stdoutfd, STDOUT_FILENO) < 0) return false;
     if (!o.stdoutfile.empty() && !std::freopen(o.stdoutfile.c_str(), "w", stdout)) return false;
     if (!o.stderrfile.empty() && !std::freopen(o.stderrfile.c_str(), "w", stderr)) return false;
+    if (!o.stdinfile.empty() && !std::freopen(o.stdinfile.c_str(), "r", stdin)) return false;
     for (const auto& [name, value] : o.env) {
         if (value)
             setenv(name.c_str(), value->c_str(), 1);

@@ -21,6 +21,7 @@ struct ChildOptions {
     int stdoutfd = -1;          // standard output goes to this descriptor when set,
     std::string stdoutfile;     // or to this file when named
     std::string stderrfile;     // standard error goes to this file when named
+    std::string stdinfile;      // standard input comes from this file when named
     unsigned alarmseconds = 0;  // a child still running after this long is ended (0: never)
     long filesizelimit = 0;     // bytes a file may grow to (0: no limit); writes past it fail
 };

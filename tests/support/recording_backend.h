@@ -1,10 +1,12 @@
 // A backend for in-process tests: it writes down, in order, what the kit asks of it,
 // feeds scripted pointer and key input, and keeps the screen at the moments a test asks
 // about. The entries: "graphicsmode", "setmode M", "pointerstart X Y", "pointerstop",
-// "poll", "toneon HZ", "toneoff", "wait MS", "frame", "exiting STATUS".
+// "poll", "toneon HZ", "toneoff", "wait MS", "frame", "exiting STATUS". What the chart in
+// words tells has a list of its own (told).
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -33,6 +35,10 @@ class RecordingBackend : public kit::Backend {
     int movex = 0, movey = 0, buttons = 0;
     int idlepolls = 0;
     int pollcount = 0;
+
+    // describechart's "chart TITLE: NAME VALUE SHARE, ..." (the share to four decimals) and
+    // announce's "named K", "pulledout K", "back K", in order.
+    std::vector<std::string> told;
 
     // Keys waiting, read from the front.
     std::deque<int> keys;
@@ -88,6 +94,23 @@ class RecordingBackend : public kit::Backend {
         keep(frames);
     }
     void exiting(int status) override { note("exiting " + std::to_string(status)); }
+    void describechart(const char* title, const char* const* names, const double* values,
+                       const double* shares, int n) override {
+        std::string words = std::string("chart ") + title + ":";
+        for (int i = 0; i < n; ++i) {
+            char share[32];
+            std::snprintf(share, sizeof share, "%.4f", shares[i]);
+            words += std::string(i == 0 ? " " : ", ") + names[i] + " " +
+                     std::to_string(static_cast<int>(values[i])) + " " + share;
+        }
+        told.push_back(words);
+    }
+    void announce(SliceEvent what, int k) override {
+        const char* kind = what == SliceEvent::named       ? "named "
+                           : what == SliceEvent::pulledout ? "pulledout "
+                                                           : "back ";
+        told.push_back(kind + std::to_string(k));
+    }
 
     // The log with runs of one entry written once with their count: "frame x6".
     std::vector<std::string> runs() const {

@@ -12,37 +12,41 @@ export const height = 480;
 
 // ---- The runner's pictures ------------------------------------------------------------
 
-// An 8-bit indexed PNG (as piechart-headless writes them) as RGBA bytes, row by row.
-export function readindexedpng(path) {
-  const file = readFileSync(path);
+// An 8-bit PNG, indexed (as piechart-headless writes them), RGB or RGBA (as a browser
+// makes them), non-interlaced, as { width, height, rgba }: its pixels as RGBA bytes, row
+// by row. indexed: refuse any other kind.
+export function readpng(file, context, indexed = false) {
   let at = 8;
-  let w = 0, h = 0, palette = null;
+  let w = 0, h = 0, type = 0, palette = null;
   const data = [];
   while (at < file.length) {
     const length = file.readUInt32BE(at);
-    const type = file.toString('latin1', at + 4, at + 8);
+    const kind = file.toString('latin1', at + 4, at + 8);
     const body = file.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
+    if (kind === 'IHDR') {
       w = body.readUInt32BE(0);
       h = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0)
-        throw new Error(`${path}: not an 8-bit indexed, non-interlaced PNG`);
-    } else if (type === 'PLTE') {
+      type = body[9];
+      if (body[8] !== 8 || ![2, 3, 6].includes(type) || (indexed && type !== 3) || body[12] !== 0)
+        throw new Error(`${context}: not an 8-bit ${indexed ? 'indexed' : 'RGB, RGBA or indexed'}, non-interlaced PNG`);
+    } else if (kind === 'PLTE') {
       palette = body;
-    } else if (type === 'IDAT') {
+    } else if (kind === 'IDAT') {
       data.push(body);
     }
     at += 12 + length;
   }
+  const bpp = { 2: 3, 3: 1, 6: 4 }[type];  // bytes a pixel
+  const stride = w * bpp;
   const raw = inflateSync(Buffer.concat(data));
   const rgba = Buffer.alloc(w * h * 4);
-  const previous = Buffer.alloc(w);
-  const row = Buffer.alloc(w);
+  const previous = Buffer.alloc(stride);
+  const row = Buffer.alloc(stride);
   for (let y = 0; y < h; ++y) {
-    const filter = raw[y * (w + 1)];
-    const line = raw.subarray(y * (w + 1) + 1, (y + 1) * (w + 1));
-    for (let x = 0; x < w; ++x) {
-      const a = x > 0 ? row[x - 1] : 0, b = previous[x], c = x > 0 ? previous[x - 1] : 0;
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= bpp ? row[x - bpp] : 0, b = previous[x], c = x >= bpp ? previous[x - bpp] : 0;
       let predicted = 0;
       if (filter === 1) predicted = a;
       else if (filter === 2) predicted = b;
@@ -54,15 +58,26 @@ export function readindexedpng(path) {
       row[x] = (line[x] + predicted) & 0xff;
     }
     for (let x = 0; x < w; ++x) {
-      const i = row[x], o = (y * w + x) * 4;
-      rgba[o] = palette[i * 3];
-      rgba[o + 1] = palette[i * 3 + 1];
-      rgba[o + 2] = palette[i * 3 + 2];
-      rgba[o + 3] = 255;
+      const o = (y * w + x) * 4;
+      if (type === 3) {
+        const i = row[x];
+        rgba[o] = palette[i * 3];
+        rgba[o + 1] = palette[i * 3 + 1];
+        rgba[o + 2] = palette[i * 3 + 2];
+        rgba[o + 3] = 255;
+      } else {
+        row.copy(rgba, o, x * bpp, x * bpp + 3);
+        rgba[o + 3] = type === 6 ? row[x * bpp + 3] : 255;
+      }
     }
     row.copy(previous);
   }
-  return rgba;
+  return { width: w, height: h, rgba };
+}
+
+// An 8-bit indexed PNG as piechart-headless writes them, as RGBA bytes, row by row.
+export function readindexedpng(path) {
+  return readpng(readFileSync(path), path, true).rgba;
 }
 
 // Runs piechart-headless on the script in a fresh folder with the font; returns its exit
@@ -122,17 +137,22 @@ export function difference(got, want) {
 
 // ---- Places on the chart --------------------------------------------------------------
 
-// The built-in values; the pie is centred on (319, 239) with radii 75 and 30.
-const slicevalues = [150, 50, 50, 50, 30, 20, 90, 40];
+// The built-in data set: its title, names and values; the pie is centred on (319, 239)
+// with radii 75 and 30, whatever the values.
+export const builtintitle = 'Диаграмма доли рынка различных стран по производству сахара';
+export const slicenames = ['Куба', 'Индонезия', 'Украина', 'Россия', 'Белоруссия', 'США', 'Бразилия',
+  'Мексика'];
+export const slicevalues = [150, 50, 50, 50, 30, 20, 90, 40];
 export const slices = slicevalues.length;
 
 // The hot spot whose sample point (two left of and above it) lies halfway out along
-// slice i's middle direction on its top face: well inside the slice.
-export function slicepoint(i) {
-  const total = slicevalues.reduce((a, b) => a + b, 0);
+// slice i's middle direction on its top face: well inside the slice (of the built-in data
+// set, or of a chart of these values).
+export function slicepoint(i, values = slicevalues) {
+  const total = values.reduce((a, b) => a + b, 0);
   let start = 0;
-  for (let j = 0; j < i; ++j) start += slicevalues[j] / total;
-  const middle = (start + slicevalues[i] / total / 2) * 2 * Math.PI;
+  for (let j = 0; j < i; ++j) start += values[j] / total;
+  const middle = (start + values[i] / total / 2) * 2 * Math.PI;
   return { x: Math.trunc(319 + 37.5 * Math.cos(middle)) + 2,
            y: Math.trunc(239 - 15 * Math.sin(middle)) + 2 };
 }

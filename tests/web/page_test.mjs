@@ -11,11 +11,12 @@ import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
+import util from 'node:util';
 
 import { serve } from '../../scripts/serve.mjs';
-import { background, cellmiddle, closebox, difference, events, findchromium, launch,
-  loadplaywright, pagepoint, picturehash, readcanvas, recordpictures, runheadless, slicepoint,
-  slices } from './chart.mjs';
+import { background, builtintitle, cellmiddle, closebox, difference, events, findchromium, launch,
+  loadplaywright, pagepoint, picturehash, readcanvas, readpng, recordpictures, runheadless,
+  slicenames, slicepoint, slices, slicevalues } from './chart.mjs';
 
 const [pagedir, runner, font] = process.argv.slice(2).map((path) => resolve(path));
 const chromium = findchromium();
@@ -577,6 +578,208 @@ test('a page without its wasm says so in words', async () => {
   await goeson('after the missing wasm');
 });
 
+// ---- The chart in words, its picture, the page's colours -----------------------------
+
+// The built-in slices' shares as the words give them: 150, 50, 50, 50, 30, 20, 90 and 40
+// of 480, out of a hundred to two decimals.
+const builtinshares = ['31.25 %', '10.42 %', '10.42 %', '10.42 %', '6.25 %', '4.17 %', '18.75 %', '8.33 %'];
+// budget-en.csv's: of 2240.
+const budget = {
+  title: 'budget-en',
+  names: ['Rent', 'Food', 'Transport', 'Energy, water', 'Health', 'Leisure', 'Savings', 'Other'],
+  values: [950, 420, 160, 140, 90, 120, 300, 60],
+  shares: ['42.41 %', '18.75 %', '7.14 %', '6.25 %', '4.02 %', '5.36 %', '13.39 %', '2.68 %'],
+};
+const tablerows = (names, values, shares) =>
+  [['Name', 'Value', 'Share'], ...names.map((name, i) => [name, String(values[i]), shares[i]])];
+
+// What a screen reader has of the page through Chromium's accessibility tree: the
+// canvas's name, the page's (the root's), the table's rows (each its cells' names, the
+// header's first) and the live region's text.
+async function heard(on, cdp) {
+  const { root } = await cdp.send('DOM.getDocument');
+  const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#said' });
+  const { node: region } = await cdp.send('DOM.describeNode', { nodeId });
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const byid = new Map(nodes.map((n) => [n.nodeId, n]));
+  const below = (node, keep) => (node.childIds ?? []).flatMap((id) => {
+    const child = byid.get(id);
+    return child ? (keep(child) ? [child] : below(child, keep)) : [];
+  });
+  const role = (name) => (n) => n.role?.value === name;
+  const table = nodes.find(role('table'));
+  const said = nodes.find((n) => n.backendDOMNodeId === region.backendNodeId);
+  return {
+    page: nodes.find(role('RootWebArea'))?.name?.value,
+    canvas: nodes.find(role('Canvas'))?.name?.value,
+    rows: table ? below(table, role('row')).map((row) =>
+      below(row, (n) => ['rowheader', 'columnheader', 'cell'].includes(n.role?.value))
+        .map((cell) => cell.name?.value)) : [],
+    said: said ? below(said, role('StaticText')).map((n) => n.name?.value).join('') : null,
+  };
+}
+
+// Waits until the tree has what is wanted of it (some of heard's fields).
+async function hears(on, cdp, want, context) {
+  let last;
+  for (const until = Date.now() + 5000; Date.now() < until;) {
+    last = await heard(on, cdp);
+    if (Object.entries(want).every(([key, value]) => util.isDeepStrictEqual(last[key], value))) return;
+    await on.waitForTimeout(20);
+  }
+  assert.deepEqual(Object.fromEntries(Object.keys(want).map((key) => [key, last[key]])), want, context);
+}
+
+// A page of its own with the built-in chart, the pointer resting on the background.
+async function ownpage() {
+  const other = await browser.context.newPage();
+  other.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  await other.goto(server.url);
+  await other.waitForFunction(() => window.piechart.log.some((e) => e.event === 'mouseenter'));
+  const at = await pagepoint(other, background);
+  await other.mouse.move(at.x, at.y);
+  await canvasshows(expected.shots.get('off0.png'), 'the pointer on the background', other);
+  return other;
+}
+
+test('a screen reader hears the chart\'s name and data, and each slice named, pulled out and back, for every data set', async () => {
+  const other = await ownpage();
+  try {
+    const cdp = await other.context().newCDPSession(other);
+    const to = async (point) => {
+      const p = await pagepoint(other, point);
+      await other.mouse.move(p.x, p.y);
+    };
+    const press = async () => {
+      await other.mouse.down();
+      await other.mouse.up();
+    };
+    await hears(other, cdp, {
+      page: builtintitle,
+      canvas: `${builtintitle}: a three-dimensional pie chart of 8 slices`,
+      rows: tablerows(slicenames, slicevalues, builtinshares),
+    }, 'the built-in chart');
+    assert.equal(await other.title(), builtintitle);
+    // Each slice the pointer rests on, then the largest pulled out and sent back, and named
+    // again once the pointer comes back to it.
+    for (const i of [5, 3, 0]) {
+      await to(slicepoint(i));
+      await hears(other, cdp, { said: `${slicenames[i]}, ${builtinshares[i]}` }, `resting on slice ${i}`);
+    }
+    await press();
+    await hears(other, cdp, { said: 'Куба pulled out' }, 'the press');
+    await press();
+    await hears(other, cdp, { said: 'Куба back in the pie' }, 'the second press');
+    await to(background);
+    await to(slicepoint(0));
+    await hears(other, cdp, { said: 'Куба, 31.25 %' }, 'back on slice 0');
+
+    // A data file: everything follows it, and the live region starts empty.
+    await other.setInputFiles('#file', { name: 'budget-en.csv', mimeType: 'text/csv', buffer: datafiles[0].bytes });
+    await other.waitForFunction(() => window.piechart.runs === 2, null, { timeout: 5000 });
+    await hears(other, cdp, {
+      page: budget.title,
+      canvas: `${budget.title}: a three-dimensional pie chart of 8 slices`,
+      rows: tablerows(budget.names, budget.values, budget.shares),
+      said: '',
+    }, 'budget-en.csv');
+    await to(slicepoint(1, budget.values));
+    await hears(other, cdp, { said: 'Food, 18.75 %' }, 'budget-en.csv, resting on slice 1');
+
+    // The table the screen reader had is unseen, until its button shows it.
+    const size = () => other.evaluate(() => document.getElementById('tablebox').getBoundingClientRect().height);
+    assert.ok(await size() <= 1, 'the table is unseen until shown');
+    await other.click('#showdata');
+    assert.ok(await size() > 100, 'the table shown');
+    assert.equal(await other.isVisible('#table th:text("Energy, water")'), true);
+  } finally {
+    await other.close();
+  }
+});
+
+test('the page\'s PNG is the canvas without the pointer, at 1x and as 3 x 3 blocks at 3x, and a copy is the same', async () => {
+  const other = await ownpage();
+  try {
+    const canvas = await readcanvas(other);
+    const download = async (scale) => {
+      await other.selectOption('#scale', String(scale));
+      const [file] = await Promise.all([other.waitForEvent('download'), other.click('#download')]);
+      assert.match(file.suggestedFilename(), /^piechart-\d{4}-\d\d-\d\d-\d{6}\.png$/);
+      return readpng(readFileSync(await file.path()), file.suggestedFilename());
+    };
+    const one = await download(1);
+    assert.deepEqual([one.width, one.height], [640, 480]);
+    // The pointer's image is 16 x 24 pixels from one left of and two above the hot spot:
+    // outside it, the PNG is the canvas; inside it, the chart as it is there without the
+    // pointer, as the runner's first shot (pointer on the pie's centre) has it.
+    const first = expected.shots.get('first.png');
+    const inpointer = (x, y) => x >= background.x - 1 && x < background.x + 15 &&
+      y >= background.y - 2 && y < background.y + 22;
+    let hidden = 0;
+    for (let y = 0; y < 480; ++y) {
+      for (let x = 0; x < 640; ++x) {
+        const o = (y * 640 + x) * 4;
+        const want = inpointer(x, y) ? first : canvas;
+        const got = one.rgba.subarray(o, o + 4).join();
+        assert.equal(got, want.subarray(o, o + 3).join() + ',255', `the PNG at (${x}, ${y})`);
+        if (got !== canvas.subarray(o, o + 4).join()) ++hidden;
+      }
+    }
+    assert.ok(hidden > 0, 'the canvas showed the pointer, the PNG does not');
+
+    const three = await download(3);
+    assert.deepEqual([three.width, three.height], [1920, 1440]);
+    for (let y = 0; y < 1440; ++y) {
+      for (let x = 0; x < 1920; ++x) {
+        const o = (y * 1920 + x) * 4, from = (Math.floor(y / 3) * 640 + Math.floor(x / 3)) * 4;
+        if (three.rgba.readUInt32BE(o) !== one.rgba.readUInt32BE(from))
+          assert.fail(`the 3x PNG at (${x}, ${y}) is not the 1x one's (${Math.floor(x / 3)}, ${Math.floor(y / 3)})`);
+      }
+    }
+
+    // The clipboard, where the browser lets the page write it.
+    await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    await other.selectOption('#scale', '1');
+    await other.click('#copy');
+    await other.waitForFunction(() => document.getElementById('kept').textContent !== '', null, { timeout: 5000 });
+    assert.equal(await other.textContent('#kept'), 'Copied.');
+    const copied = await other.evaluate(async () => {
+      const [item] = await navigator.clipboard.read();
+      const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    });
+    const pasted = readpng(Buffer.from(copied, 'base64'), 'the clipboard');
+    assert.deepEqual([pasted.width, pasted.height], [640, 480]);
+    assert.equal(Buffer.compare(pasted.rgba, one.rgba), 0, 'the clipboard\'s picture is the PNG\'s');
+  } finally {
+    await other.close();
+  }
+});
+
+test('the page around the chart follows the browser\'s light or dark preference; the chart keeps its colours', async () => {
+  const other = await ownpage();
+  try {
+    // The mean of a CSS colour's red, green and blue.
+    const brightness = (colour) => colour.match(/\d+/g).slice(0, 3).reduce((a, b) => a + Number(b), 0) / 3;
+    for (const scheme of ['dark', 'light']) {
+      await other.emulateMedia({ colorScheme: scheme });
+      const [page, text] = await other.evaluate(() => {
+        const style = getComputedStyle(document.body);
+        return [style.backgroundColor, style.color];
+      });
+      const dark = scheme === 'dark';
+      assert.ok(dark ? brightness(page) < 64 : brightness(page) > 192, `${scheme}: the page is ${page}`);
+      assert.ok(dark ? brightness(text) > 160 : brightness(text) < 96, `${scheme}: its text is ${text}`);
+      await canvasshows(expected.shots.get('off0.png'), `${scheme}: the chart`, other);
+    }
+  } finally {
+    await other.close();
+  }
+});
+
 // ---- Touch --------------------------------------------------------------------------
 
 // A phone held upright and on its side: its screen is 390 by 844 CSS pixels, three device
@@ -630,6 +833,19 @@ async function touchsession(phonebrowser, name, viewport, mine) {
     const p = await cellmiddle(page, point);
     await page.touchscreen.tap(p.x, p.y);
   };
+  // The line under the chart names the slice the tap named, with its share, though the
+  // pull-out has cleared the bar; and the chart stays where the finger found it.
+  const canvasbox = () => page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  let box;
+  const namedline = async (i, when) => {
+    assert.equal(await page.isVisible('#named'), true, `${name}: the slice's line, slice ${i} ${when}`);
+    assert.equal(await page.textContent('#named'), `${slicenames[i]}, ${builtinshares[i]}`,
+      `${name}: the slice's line, slice ${i} ${when}`);
+    assert.deepEqual(await canvasbox(), box, `${name}: the chart moved, slice ${i} ${when}`);
+  };
   await page.waitForFunction(() => window.piechart.log.some((e) => e.event === 'mouseenter'));
 
   // The canvas fills the width upright and the height (less the line under it) on its
@@ -644,6 +860,7 @@ async function touchsession(phonebrowser, name, viewport, mine) {
     fit.left + fit.width <= viewport.width, `${name}: the canvas and its line are on screen`);
   if (name === 'portrait') assert.equal(fit.width, viewport.width, `${name}: the canvas fills the width`);
   else assert.ok(viewport.height - fit.height < 100, `${name}: the canvas fills the height`);
+  box = await canvasbox();
 
   for (const i of mine) {
     const before = await page.evaluate(() => [window.piechart.log.length, window.pictures.length]);
@@ -659,10 +876,12 @@ async function touchsession(phonebrowser, name, viewport, mine) {
     const hover = picturehash(touched.shots.get(`thover${i}.png`));
     assert.ok(pictures.some((p) => p.hash === hover && p.t < frame.t),
       `${name}: slice ${i}'s bar, as the runner's thover${i}.png, is shown before the pull-out`);
+    await namedline(i, 'out');
     await tap(slicepoint(i));
     await settled(before[0], 12);
     await shows(`tback${i}`, `slice ${i} back`);
     await still(`the second tap on slice ${i}`);
+    await namedline(i, 'back');
   }
 
   // Two fingers: the first, on the background, is the pointer; the second, on the largest
@@ -698,6 +917,99 @@ async function touchsession(phonebrowser, name, viewport, mine) {
 
   await page.close();
 }
+
+// ---- Keys and motion ----------------------------------------------------------------
+
+// The keys' session, played by the runner with --keys: a slice chosen with Home and the
+// arrows, pulled out with Enter and sent back with Space.
+const keysession = [['named', 'home right right right'], ['held', 'enter'], ['back', 'space']];
+const keyed = runheadless(runner, font, keysession.map(([shot, names]) =>
+  names.split(' ').map((n) => `key ${n}\npolls 3\n`).join('') + `shot ${shot}.png\n`).join('') +
+  'key 27\n', null, ['--keys']);
+const domkey = { home: 'Home', right: 'ArrowRight', enter: 'Enter', space: ' ' };
+
+// WCAG's contrast ratio of two CSS rgb() colours.
+function contrastratio(a, b) {
+  const luminance = (css) => {
+    const [r, g, b] = css.match(/\d+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+async function newpage(setup = async () => {}) {
+  const p = await browser.context.newPage();
+  await setup(p);
+  await p.goto(server.url);
+  await p.waitForFunction(() => window.piechart.log.some((e) => e.event === 'show'));
+  return p;
+}
+
+test('the keys choose and press slices on the page as the runner\'s --keys does; the focus ring shows', async () => {
+  assert.equal(keyed.status, 0, 'the runner ends the keys\' session with status 0');
+  const p = await newpage();
+  // The page gives the canvas the focus with its first picture; away and back with the
+  // keyboard, as a reader who tabs about comes to it.
+  await p.keyboard.press('Tab');
+  await p.keyboard.press('Shift+Tab');
+  const ring = await p.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const style = getComputedStyle(canvas);
+    return { visible: canvas.matches(':focus-visible'), colour: style.outlineColor,
+      width: parseFloat(style.outlineWidth), offset: parseFloat(style.outlineOffset),
+      style: style.outlineStyle, page: getComputedStyle(document.body).backgroundColor };
+  });
+  assert.ok(ring.visible, 'Shift+Tab gives the canvas the focus back, and shows it');
+  assert.equal(ring.style, 'solid');
+  assert.ok(ring.width >= 2, `a ring ${ring.width} px wide`);
+  assert.ok(contrastratio(ring.colour, ring.page) >= 3,
+    `the ring ${ring.colour} on the page ${ring.page}: ${contrastratio(ring.colour, ring.page)}`);
+  // Off the canvas by a gap of the page's background, which stands out from the chart's
+  // edge (its frame band) as well.
+  assert.ok(ring.offset >= 1, `the ring is ${ring.offset} px off the canvas`);
+  const edge = (await readcanvas(p)).subarray(0, 3);
+  assert.ok(contrastratio(`rgb(${edge.join(',')})`, ring.page) >= 3, 'the gap against the band');
+
+  for (const [shot, names] of keysession) {
+    for (const name of names.split(' ')) await p.keyboard.press(domkey[name]);
+    let last;
+    for (const until = Date.now() + 5000; Date.now() < until;) {
+      last = difference(await readcanvas(p), keyed.shots.get(`${shot}.png`));
+      if (last.count === 0) break;
+      await p.waitForTimeout(20);
+    }
+    assert.equal(last.count, 0, `${shot}: ${last.count} pixels differ, ${last.first}`);
+  }
+  await p.keyboard.press('Escape');
+  await p.waitForFunction(() => window.piechart.status !== null, null, { timeout: 5000 });
+  assert.deepEqual(await events(p), keyed.log);
+  await p.close();
+});
+
+test('with reduced motion a press shows the held slice at once, and a second the pie', async () => {
+  const p = await newpage((q) => q.emulateMedia({ reducedMotion: 'reduce' }));
+  const framelines = async () => (await events(p)).filter((e) => e.startsWith('frame '));
+  const at = await pagepoint(p, slicepoint(0));
+  await p.mouse.move(at.x, at.y);
+  for (const [shot, frames] of [['out', ['frame 1']], ['back', ['frame 1', 'frame 2']]]) {
+    await p.waitForTimeout(50);
+    await p.mouse.down();
+    await p.mouse.up();
+    let last;
+    for (const until = Date.now() + 5000; Date.now() < until;) {
+      last = difference(await readcanvas(p), expected.shots.get(`${shot}.png`));
+      if (last.count === 0) break;
+      await p.waitForTimeout(20);
+    }
+    assert.equal(last.count, 0, `${shot}: ${last.count} pixels differ, ${last.first}`);
+    assert.deepEqual(await framelines(), frames, `${shot}: only the last frame of the way`);
+  }
+  await p.close();
+});
 
 test('touch: a tap shows the bar then pulls the slice out, on a phone upright and on its side',
   { concurrency: true }, async (t) => {
