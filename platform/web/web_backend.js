@@ -94,11 +94,23 @@ mergeInto(LibraryManager.library, {
     fingers: null,     // the listeners of touch
     backend: 0,        // the backend's state, for piechart_touch and piechart_picture
     // The screen's text (code page 866, as drwstring draws it) at a place in the heap, as
-    // the page's.
+    // the page's. A mark (1 for one cell, 2 for two) stands before a character beyond the
+    // code page, written in UTF-8: its lead byte tells how many bytes it takes.
     text: function(at) {
       var end = at;
       while (HEAPU8[end] !== 0) ++end;
-      return new TextDecoder('ibm866').decode(HEAPU8.subarray(at, end));
+      var bytes = HEAPU8.subarray(at, end), words = '', from = 0;
+      var cp866 = new TextDecoder('ibm866'), utf8 = new TextDecoder('utf-8');
+      for (var i = 0; i < bytes.length; ++i) {
+        if (bytes[i] !== 1 && bytes[i] !== 2) continue;
+        words += cp866.decode(bytes.subarray(from, i));
+        var lead = bytes[i + 1] || 0;
+        var size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        words += utf8.decode(bytes.subarray(i + 1, Math.min(i + 1 + size, bytes.length)));
+        i += size;
+        from = i + 1;
+      }
+      return words + cp866.decode(bytes.subarray(Math.min(from, bytes.length)));
     },
   },
 

@@ -546,6 +546,17 @@ test('letters of other languages draw from the glyph blocks the file needs, and 
     await pointerto(slicepoint(i));
     await canvasshows(lettersrun.shots.get(`name${i}.png`), `${letters.name}, slice ${i}`);
   }
+  // The page's words carry the same letters: its title, the table's names, and the live
+  // region's line for the slice the bar names (slice 0's still: the pointer went straight
+  // from it to slice 1, as the runner's did, so the bar was never taken down).
+  const said = '\u0043af\u00e9 \ufffd, 66.67 %';
+  await page.waitForFunction((said) => document.getElementById('said').textContent === said,
+    said, { timeout: 5000 }).catch(() => {});
+  assert.equal(await page.evaluate(() => document.getElementById('said').textContent), said);
+  assert.equal(await page.title(), 'Ελλάδα 中');
+  const names = await page.evaluate(() =>
+    [...document.querySelectorAll('#table tbody tr')].map((row) => row.cells[0].textContent));
+  assert.deepEqual(names, ['Caf\u00e9 \ufffd', '\u6587']);
   // Ĝ: 0x01; é: 0x00; Greek: 0x03; 中: 0x4e; 文: 0x65; U+FFFD: 0xff; U+2026: 0x20. The
   // list of the blocks there are (blocks.json) the page fetches once, for the first file
   // that needs a block: the table of sheets above has had some.
@@ -961,8 +972,12 @@ test('the keys choose and press slices on the page as the runner\'s --keys does;
     const style = getComputedStyle(canvas);
     return { visible: canvas.matches(':focus-visible'), colour: style.outlineColor,
       width: parseFloat(style.outlineWidth), offset: parseFloat(style.outlineOffset),
-      style: style.outlineStyle, page: getComputedStyle(document.body).backgroundColor };
+      style: style.outlineStyle, page: getComputedStyle(document.body).backgroundColor,
+      shadow: style.boxShadow };
   });
+  // The gap between ring and canvas: a shadow's colour where one fills it, else the page.
+  const spread = /^(rgba?\([^)]*\)) 0px 0px 0px (\d+)px$/.exec(ring.shadow);
+  const gap = spread && Number(spread[2]) >= ring.offset ? spread[1] : ring.page;
   assert.ok(ring.visible, 'Shift+Tab gives the canvas the focus back, and shows it');
   assert.equal(ring.style, 'solid');
   assert.ok(ring.width >= 2, `a ring ${ring.width} px wide`);
@@ -972,7 +987,9 @@ test('the keys choose and press slices on the page as the runner\'s --keys does;
   // edge (its frame band) as well.
   assert.ok(ring.offset >= 1, `the ring is ${ring.offset} px off the canvas`);
   const edge = (await readcanvas(p)).subarray(0, 3);
-  assert.ok(contrastratio(`rgb(${edge.join(',')})`, ring.page) >= 3, 'the gap against the band');
+  assert.ok(contrastratio(ring.colour, gap) >= 3,
+    `the ring ${ring.colour} on its gap ${gap}: ${contrastratio(ring.colour, gap)}`);
+  assert.ok(contrastratio(`rgb(${edge.join(',')})`, gap) >= 3, 'the gap against the band');
 
   for (const [shot, names] of keysession) {
     for (const name of names.split(' ')) await p.keyboard.press(domkey[name]);
