@@ -132,7 +132,9 @@ std::string columnlist(const Survey& s) {
     std::size_t listed = 0;
     for (; listed < s.names.size() && (listed == 0 || list.size() < 100); ++listed)
         list += (listed == 0 ? "" : ", ") + s.names[listed];
-    if (s.width > listed) list += " and " + std::to_string(s.width - listed) + " more";
+    // The space apart from the word: appended together, " mor" and "e" go into the
+    // program's instructions, a misspelling to lintian's eyes.
+    if (s.width > listed) list += " and " + std::to_string(s.width - listed) + ' ' + "more";
     return list;
 }
 

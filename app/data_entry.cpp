@@ -47,7 +47,8 @@ bool readdata(const ProgramSettings& settings, const DataOptions& options, DataS
     if (title.replaced > 0)
         data->warning =
             "the title: " + title.firstreplaced + "; it is shown as the replacement glyph" +
-            (title.replaced > 1 ? ", as are " + std::to_string(title.replaced - 1) + " more" : "");
+            (title.replaced > 1 ? ", as are " + std::to_string(title.replaced - 1) + ' ' + "more"
+                                : "");
     data->title = title.bytes;
     data->glyphs = layout.glyphs();
     return true;

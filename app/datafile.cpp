@@ -124,7 +124,10 @@ struct Builder {
         else if (!titletext(title, layout, &text, &why))
             return fail("the title", why);
         noted("the title", text);
-        if (replaced > 1) data->warning += ", as are " + std::to_string(replaced - 1) + " more";
+        // The space apart from the word: appended together, " mor" and "e" go into the
+        // program's instructions, a misspelling to lintian's eyes.
+        if (replaced > 1)
+            data->warning += ", as are " + std::to_string(replaced - 1) + ' ' + "more";
         data->title = text.bytes;
         data->glyphs = layout.glyphs();
         return true;
