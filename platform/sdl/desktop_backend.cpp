@@ -34,6 +34,7 @@
 #include "platform/kit/kit_state.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/square_wave.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace {
 
@@ -756,6 +757,7 @@ bool DesktopBackend::State::openadapter() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     skipunreachablewayland();
+    forgivemessagestogonewindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         problem = std::string("SDL found none (") + SDL_GetError() +
                   "); start it on a desktop, with DISPLAY or WAYLAND_DISPLAY set";
