@@ -181,8 +181,9 @@ struct DesktopBackend::State {
     bool pointer = false;  // the pointer services run
     int x = 0, y = 0;      // where the events put the pointer, in screen pixels
     int reportedx = 0, reportedy = 0;
-    int held = 0;     // buttons down now
-    int pressed = 0;  // buttons that went down since the last report
+    int reportedbuttons = 0;  // what the kit was last told of them
+    int held = 0;             // buttons down now
+    int pressed = 0;          // buttons that went down since the last report
     std::deque<int> keys;
     bool quitting = false;
 
@@ -222,6 +223,7 @@ struct DesktopBackend::State {
     Took take(const SDL_Event& event);
     bool drain(bool stopatbutton);
     bool waitforevent(Uint32 timeoutms);
+    bool untold() const;
     void hold(int ms);
     void quit();
 };
@@ -719,6 +721,12 @@ bool DesktopBackend::State::waitforevent(Uint32 timeoutms) {
     return true;
 }
 
+// The events have moved the pointer or changed a button since the kit was last told:
+// those taken between its polls too (the key check of each pass, a hold).
+bool DesktopBackend::State::untold() const {
+    return pointer && (x != reportedx || y != reportedy || (held | pressed) != reportedbuttons);
+}
+
 // Waits ms milliseconds with the window alive: events taken, the screen shown.
 void DesktopBackend::State::hold(int ms) {
     const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(ms, 0));
@@ -810,12 +818,14 @@ void DesktopBackend::pointerstop() {
 
 void DesktopBackend::pollpointer() {
     auto& s = *state;
-    if (s.adapter == 1 && !s.drain(true) && !s.quitting) {
-        // Nothing new: sleep until something comes. A picture the program has drawn is
-        // shown within a refresh, and an open sound device is closed when its time is up;
-        // with neither due, nothing can change before the next event. Closing the sound
-        // takes a while (SDL joins its threads), so it waits for a sleep that nothing
-        // ended: a pointer still moving keeps it open until it rests.
+    if (s.adapter == 1 && !s.drain(true) && !s.quitting && !s.untold()) {
+        // Nothing new, and nothing the kit has yet to hear of (a move that the key check
+        // took would otherwise wait for the next event to be drawn): sleep until
+        // something comes. A picture the program has drawn is shown within a refresh, and
+        // an open sound device is closed when its time is up; with neither due, nothing
+        // can change before the next event. Closing the sound takes a while (SDL joins its
+        // threads), so it waits for a sleep that nothing ended: a pointer still moving
+        // keeps it open until it rests.
         if (kit::takechanged()) s.stale = true;
         if (s.waitforevent(s.idlewait()))
             s.drain(true);
@@ -828,7 +838,8 @@ void DesktopBackend::pollpointer() {
             s.reportedx = s.x;
             s.reportedy = s.y;
         }
-        kit::pointerbuttons(s.quitting ? heldbutton : s.held | s.pressed);
+        s.reportedbuttons = s.quitting ? heldbutton : s.held | s.pressed;
+        kit::pointerbuttons(s.reportedbuttons);
         s.pressed = 0;
     }
     s.show();
