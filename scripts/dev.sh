@@ -17,8 +17,8 @@ web=${WEB_BUILD_DIR:-$root/build-web}
 # What building and running the programs needs.
 run_packages=(
   g++ cmake ninja-build pkg-config
-  libpng-dev zlib1g-dev libsdl2-dev libgif-dev libcli11-dev libcsv-dev nlohmann-json3-dev
-  console-setup-linux unifont libutf8proc-dev scdoc
+  libpng-dev zlib1g-dev libsdl2-dev libx11-dev libgif-dev libcli11-dev libcsv-dev
+  nlohmann-json3-dev console-setup-linux unifont libutf8proc-dev scdoc
 )
 # What the tests, benchmarks and CI's checks need besides: GoogleTest and Google
 # Benchmark (with Cairo for its peer), a virtual X server with xdotool, xwd and ImageMagick

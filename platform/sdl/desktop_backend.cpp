@@ -37,6 +37,7 @@
 #include "platform/kit/kit_state.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/square_wave.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace {
 
@@ -231,8 +232,9 @@ struct DesktopBackend::State {
     bool pointer = false;  // the pointer services run
     int x = 0, y = 0;      // where the events put the pointer, in screen pixels
     int reportedx = 0, reportedy = 0;
-    int held = 0;     // buttons down now
-    int pressed = 0;  // buttons that went down since the last report
+    int reportedbuttons = 0;  // what the kit was last told of them
+    int held = 0;             // buttons down now
+    int pressed = 0;          // buttons that went down since the last report
     std::deque<int> keys;
     // The program put the pointer itself (mouseplace): the next poll looks at it at once,
     // as it would after a move of the mouse.
@@ -280,6 +282,7 @@ struct DesktopBackend::State {
     Took take(const SDL_Event& event);
     bool drain(bool stopatbutton);
     bool waitforevent(Uint32 timeoutms);
+    bool untold() const;
     void hold(int ms);
     void quit();
 };
@@ -809,6 +812,12 @@ bool DesktopBackend::State::waitforevent(Uint32 timeoutms) {
     return true;
 }
 
+// The events have moved the pointer or changed a button since the kit was last told:
+// those taken between its polls too (the key check of each pass, a hold).
+bool DesktopBackend::State::untold() const {
+    return pointer && (x != reportedx || y != reportedy || (held | pressed) != reportedbuttons);
+}
+
 // Waits ms milliseconds with the window alive: events taken, the screen shown.
 void DesktopBackend::State::hold(int ms) {
     const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(ms, 0));
@@ -847,6 +856,7 @@ bool DesktopBackend::State::openadapter() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     skipunreachablewayland();
+    forgivemessagestogonewindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         problem = std::string("SDL found none (") + SDL_GetError() +
                   "); start it on a desktop, with DISPLAY or WAYLAND_DISPLAY set";
@@ -905,14 +915,16 @@ void DesktopBackend::pointerplaced(int /*x*/, int /*y*/) {
 // read a pass each): the poll does not sleep on it.
 void DesktopBackend::pollpointer() {
     auto& s = *state;
-    const bool due = s.placed || !s.keys.empty();
+    const bool due = s.placed || !s.keys.empty() || s.untold();
     s.placed = false;
     if (s.adapter == 1 && !s.drain(true) && !s.quitting && !due) {
-        // Nothing new: sleep until something comes. A picture the program has drawn is
-        // shown within a refresh, and an open sound device is closed when its time is up;
-        // with neither due, nothing can change before the next event. Closing the sound
-        // takes a while (SDL joins its threads), so it waits for a sleep that nothing
-        // ended: a pointer still moving keeps it open until it rests.
+        // Nothing new, and nothing the kit has yet to hear of (a move that the key check
+        // took would otherwise wait for the next event to be drawn): sleep until
+        // something comes. A picture the program has drawn is shown within a refresh, and
+        // an open sound device is closed when its time is up; with neither due, nothing
+        // can change before the next event. Closing the sound takes a while (SDL joins its
+        // threads), so it waits for a sleep that nothing ended: a pointer still moving
+        // keeps it open until it rests.
         if (kit::takechanged()) s.stale = true;
         if (s.waitforevent(s.idlewait()))
             s.drain(true);
@@ -925,7 +937,8 @@ void DesktopBackend::pollpointer() {
             s.reportedx = s.x;
             s.reportedy = s.y;
         }
-        kit::pointerbuttons(s.quitting ? heldbutton : s.held | s.pressed);
+        s.reportedbuttons = s.quitting ? heldbutton : s.held | s.pressed;
+        kit::pointerbuttons(s.reportedbuttons);
         s.pressed = 0;
     }
     s.show();

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -250,16 +252,27 @@ TEST(Runner, GifIntoADeviceOrAFifoIsWrittenThroughAndALinkStays) {
     }
 }
 
+// The system's reason for refusing a new file at path, as the test's own user: sysfs takes
+// no new file, with "Permission denied" where it is mounted writable (even for root) and
+// "Read-only file system" where it is mounted read-only, as in a container.
+std::string newfilerefused(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(path.c_str());
+    return "(nothing: " + path + " was made)";
+}
+
 // What keeps the GIF from being made shows before the run: nothing else is written (the
 // shot), and the status is that of any other refused output.
 TEST(Runner, GifThatCannotBeMadeIsRefusedBeforeTheRun) {
     const std::string longname = std::string(300, 'g') + ".gif";
     const struct {
         std::string gif;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"folder.gif", "Is a directory"},
-        {"/sys/a.gif", "Permission denied"},  // a folder that takes no new file
+        {"/sys/a.gif", newfilerefused("/sys/a.gif")},  // a folder that takes no new file
         {longname, "File name too long"},
     };
     for (const auto& c : cases) {

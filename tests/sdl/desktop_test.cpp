@@ -89,14 +89,25 @@ bool firstpicture(const Shown& s, const Rgb* slices = slicecolour) {
     return true;
 }
 
-// The kit draws its 16 x 24 pointer with its top-left corner at (x - 1, y - 2); white (its
-// body) appears nowhere else on the first picture.
+// The kit draws its 16 x 24 pointer with its top-left corner at (x - 1, y - 2): its white
+// body spans columns x + 1 to x + 8 and rows y + 2 to y + 15, and white appears nowhere
+// else on the first picture. The bounds of the white on the screen place the pointer to
+// the pixel, so a pointer one pixel short (a move still on its way) is not taken for it.
 std::function<bool(const Shown&)> pointeronlyat(int x, int y) {
     return [=](const Shown& s) {
-        const Box around{std::max(x - 1, 0), std::max(y - 2, 0), std::min(x + 14, screenw - 1),
-                         std::min(y + 21, screenh - 1)};
-        const int inside = s.count(white, around);
-        return inside > 0 && s.count(white, {0, 0, screenw - 1, screenh - 1}) == inside;
+        if (!s.whole()) return false;
+        Box bounds{screenw, screenh, -1, -1};
+        for (int sy = 0; sy < screenh; ++sy)
+            for (int sx = 0; sx < screenw; ++sx)
+                if (s.at(sx, sy) == white) {
+                    bounds.x1 = std::min(bounds.x1, sx);
+                    bounds.y1 = std::min(bounds.y1, sy);
+                    bounds.x2 = std::max(bounds.x2, sx);
+                    bounds.y2 = std::max(bounds.y2, sy);
+                }
+        return bounds.x1 == x + 1 && bounds.y1 == y + 2 &&
+               bounds.x2 == std::min(x + 8, screenw - 1) &&
+               bounds.y2 == std::min(y + 15, screenh - 1);
     };
 }
 

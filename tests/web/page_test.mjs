@@ -933,7 +933,10 @@ async function touchsession(phonebrowser, name, viewport, mine) {
 
 // The keys' session, played by the runner with --keys: a slice chosen with Home and the
 // arrows, pulled out with Enter and sent back with Space.
-const keysession = [['named', 'home right right right'], ['held', 'enter'], ['back', 'space']];
+// Home, then Right through every slice, Enter to pull the last one out and Space to send
+// it back: each step's picture is the runner's, and the live region says each.
+const keysession = [['s0', 'home'], ...[1, 2, 3, 4, 5, 6, 7].map((i) => [`s${i}`, 'right']),
+  ['held', 'enter'], ['back', 'space']];
 const keyed = runheadless(runner, font, keysession.map(([shot, names]) =>
   names.split(' ').map((n) => `key ${n}\npolls 3\n`).join('') + `shot ${shot}.png\n`).join('') +
   'key 27\n', null, ['--keys']);
@@ -991,8 +994,17 @@ test('the keys choose and press slices on the page as the runner\'s --keys does;
     `the ring ${ring.colour} on its gap ${gap}: ${contrastratio(ring.colour, gap)}`);
   assert.ok(contrastratio(`rgb(${edge.join(',')})`, gap) >= 3, 'the gap against the band');
 
+  const cdp = await p.context().newCDPSession(p);
+  await hears(p, cdp, {
+    canvas: `${builtintitle}: a three-dimensional pie chart of 8 slices`,
+    rows: tablerows(slicenames, slicevalues, builtinshares),
+  }, 'the keyboard\'s chart');
+  const said = (shot) => (shot === 'held' ? `${slicenames[7]} pulled out`
+    : shot === 'back' ? `${slicenames[7]} back in the pie`
+      : `${slicenames[shot.slice(1)]}, ${builtinshares[shot.slice(1)]}`);
   for (const [shot, names] of keysession) {
     for (const name of names.split(' ')) await p.keyboard.press(domkey[name]);
+    await hears(p, cdp, { said: said(shot) }, `after the keys of ${shot}`);
     let last;
     for (const until = Date.now() + 5000; Date.now() < until;) {
       last = difference(await readcanvas(p), keyed.shots.get(`${shot}.png`));
