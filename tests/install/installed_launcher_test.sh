@@ -40,8 +40,13 @@ head -c 8 "$prefix/share/icons/hicolor/128x128/apps/piechart.png" | od -An -tx1 
 for page in piechart piechart-headless psf2rk; do
   manpage=$prefix/share/man/man1/$page.1.gz
   [ -e "$manpage" ] || fail "the manual page $page(1) is not installed"
-  warnings=$(MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null) || fail "man cannot read $page(1)"
-  [ -z "$warnings" ] || fail "man warns about $page(1): $warnings"
+  # Read as a new machine reads them too, in the C locale, where man has only the
+  # characters its ASCII device can draw.
+  for locale in "${LC_ALL:-${LANG:-C}}" C; do
+    warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null) ||
+      fail "man cannot read $page(1)"
+    [ -z "$warnings" ] || fail "man warns about $page(1) in the $locale locale: $warnings"
+  done
   MANWIDTH=80 man -l "$manpage" 2>/dev/null | grep -q "^NAME" || fail "$page(1) has no NAME"
 done
 MANWIDTH=80 man -l "$prefix/share/man/man1/piechart-headless.1.gz" 2>/dev/null \
