@@ -13,14 +13,14 @@
 //
 //   node bench/web_goals.mjs PAGE_DIR        (PAGE_DIR: the WebAssembly build's bin/)
 //
-// Needs chromium and tests/web's playwright-core (npm ci there), as the browser test does.
+// Needs chromium and tests/programs/web's playwright-core (npm ci there), as the browser test does.
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import { serve } from '../scripts/serve.mjs';
 import { cellmiddle, findchromium, launch, loadplaywright, pagepoint, slicepoint } from
-  '../tests/web/chart.mjs';
+  '../tests/programs/web/chart.mjs';
 
 const pagedir = process.argv[2];
 const loads = Number(process.env.LOADS ?? 10);
@@ -29,7 +29,7 @@ const idleseconds = Number(process.env.IDLE_SECONDS ?? 10);
 const chromium = findchromium();
 const playwright = await loadplaywright();
 if (!pagedir || !chromium || !playwright) {
-  console.error('usage: node bench/web_goals.mjs PAGE_DIR (with chromium and tests/web/node_modules)');
+  console.error('usage: node bench/web_goals.mjs PAGE_DIR (with chromium and tests/programs/web/node_modules)');
   process.exit(2);
 }
 

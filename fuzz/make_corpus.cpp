@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/font/psf_fixtures.h"
+#include "tests/tools/psf_fixtures.h"
 
 namespace fs = std::filesystem;
 

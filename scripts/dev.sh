@@ -86,7 +86,7 @@ build_web() {
 
 # playwright-core for the browser test, as the lock file pins it.
 npm_install() {
-  local dir=$root/tests/web
+  local dir=$root/tests/programs/web
   if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
      [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
     (cd "$dir" && npm ci --no-audit --no-fund)

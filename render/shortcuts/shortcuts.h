@@ -5,7 +5,7 @@
 //
 // The one switch is the kit's: while kit::plain() is set (setplain, kit_state.h) every
 // shortcut here and in the kit (platform/kit/shortcuts/) answers no, and the plain paths
-// draw everything; tests/shortcuts holds both ways to the same screens, frame by frame.
+// draw everything; tests/render/shortcuts holds both ways to the same screens, frame by frame.
 // Everything the shortcuts keep lives in one state (state.h), which kit::reset starts
 // afresh. Each shortcut's proof that it keeps the pixels stands beside its code.
 //

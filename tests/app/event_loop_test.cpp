@@ -15,7 +15,7 @@
 #include "app/presentation.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
-#include "tests/app/chart_points.h"
+#include "tests/support/chart_points.h"
 #include "tests/support/fresh_kit.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/process.h"

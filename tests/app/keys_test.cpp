@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/chart_points.h"
+#include "tests/support/chart_points.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/process.h"
 
