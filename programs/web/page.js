@@ -8,9 +8,9 @@
 // (--delimiter, --decimal, --encoding, --column), so it reads it, titles it and refuses
 // it as the desktop program does. The run on the canvas goes on until the new one takes
 // the canvas over with its first picture; a refused file never does, and its line (the
-// program's stderr) is shown under the chart that goes on. The colours chosen under the
-// chart go to every run as its first arguments, --palette NAME; another choice starts the
-// chart on the canvas again. Every run has the keys (--keys), and where the reader asks
+// program's stderr) is shown under the chart that goes on. The colours and the legend
+// chosen under the chart go to every run as its first arguments, --palette NAME and
+// --legend FORM; another choice starts the chart on the canvas again. Every run has the keys (--keys), and where the reader asks
 // for reduced motion the pull-out goes without its frames (--no-animation); "--" comes
 // before the reading options and the file, which is always the last argument.
 //
@@ -40,6 +40,7 @@
   const picker = document.getElementById('file');
   const reading = document.getElementById('reading');
   const palette = document.getElementById('palette');  // the slices' colours for each run
+  const legend = document.getElementById('legend');  // the legend's form for each run
   const piechart = (window.piechart =
     { log: [], status: null, runs: 0, refused: null, pending: 0, start });
   // The data program reads at most 1 MB; a byte more tells it the file is larger.
@@ -373,7 +374,7 @@
       instantiateWasm,
       ...rest,
       thisProgram: 'piechart',
-      arguments: ['--palette', palette.value, '--keys',
+      arguments: ['--palette', palette.value, '--legend', legend.value, '--keys',
         ...(matchMedia('(prefers-reduced-motion: reduce)').matches ? ['--no-animation'] : []),
         '--', ...(file ? [...options, argument] : [])],
       preRun: [(module) => {
@@ -480,6 +481,8 @@
   again.addEventListener('click', () => start(shown ? shown.settings : {}));
   // Other colours are another run of the chart on the canvas, with its file if it has one.
   palette.addEventListener('change', () => start(shown ? shown.settings : {}));
+  // So is the other legend.
+  legend.addEventListener('change', () => start(shown ? shown.settings : {}));
   window.addEventListener('resize', fit);
   reading.addEventListener('toggle', fit);
   fit();
