@@ -4,8 +4,13 @@
 
 #include "platform/kit/kit.h"
 
+namespace {
+
+constexpr int widestcell = 8;  // Font::width is 1 to 8
+
+}  // namespace
+
 int legendcells(const Chart& chart) {
-    const int widestcell = 8;  // Font::width is 1 to 8
     const int room = chart.xc - chart.rx - 1 - legendleft(chart);
     return std::clamp(room / widestcell, 0, namecells);
 }
@@ -29,11 +34,14 @@ void writingofprocents(const Chart& chart) {
 void writingofprocents(const Chart& chart, const pie::Box& held) {
     const int x1 = chart.x1 + chart.w, y1 = chart.y1 + chart.w;
     const int x2 = chart.x2 - chart.w, y2 = chart.y2 - chart.w;
+    // Whole cells up to the box: no glyph shows cut in two.
+    const int cells = (held.x1 - legendleft(chart)) / widestcell;
+    const int last = legendleft(chart) + widestcell * cells - 1;
     for (int i = 0; i < chart.n; ++i) {
         const int top = legendtop(chart) + 14 * i, bottom = top + 15;  // the tallest cell's
         const bool behind = top <= held.y2 && held.y1 <= bottom;
-        if (behind && held.x1 - 1 < x1) continue;  // no column of the line is left free
-        if (behind) setview(x1, y1, std::min(x2, held.x1 - 1), y2);
+        if (behind && cells <= 0) continue;  // no cell is free
+        if (behind) setview(x1, y1, std::min(x2, last), y2);
         legendline(chart, i);
         if (behind) setview(x1, y1, x2, y2);
     }
