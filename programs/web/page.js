@@ -10,9 +10,10 @@
 // the canvas over with its first picture; a refused file never does, and its line (the
 // program's stderr) is shown under the chart that goes on. The colours and the legend
 // chosen under the chart go to every run as its first arguments, --palette NAME and
-// --legend FORM; another choice starts the chart on the canvas again. Every run has the keys (--keys), and where the reader asks
-// for reduced motion the pull-out goes without its frames (--no-animation); "--" comes
-// before the reading options and the file, which is always the last argument.
+// --legend FORM; another choice starts the chart on the canvas again. Every run has the
+// keys (--keys), and where the reader asks for reduced motion the pull-out goes without
+// its frames (--no-animation); "--" comes before the reading options and the file, which
+// is always the last argument.
 //
 // Letters beyond code page 866 (the font record's) are drawn with the glyph file's glyphs,
 // which the page has as one file a block of 256 code points in glyphs/: before a run for
@@ -317,11 +318,12 @@
 
   // The glyph blocks a data file's run needs, fetched: those of its characters outside code
   // page 866, with the blocks of the replacement glyph (U+FFFD) and of the ellipsis that
-  // shortens a long file name (U+2026) once any is needed. [{name, bytes}].
+  // shortens a long file name (U+2026) once any is needed, and the ellipsis's always for
+  // the legend with names, which may shorten a name. [{name, bytes}].
   async function glyphblocks(file, options) {
     const wanted = new Set();
     for (const c of characters(file, options)) if (!cp866.has(c)) wanted.add(c.codePointAt(0) >> 8);
-    if (wanted.size === 0) return [];
+    if (wanted.size === 0 && legend.value !== 'names') return [];
     wanted.add(0xFFFD >> 8).add(0x2026 >> 8);
     blocklist ??= fetch('glyphs/blocks.json').then((r) => (r.ok ? r.json() : []), () => []);
     const present = new Set(await blocklist);
