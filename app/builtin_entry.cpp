@@ -5,7 +5,9 @@
 #include "platform/kit/kit.h"
 
 void programmain(const ProgramSettings& settings) {
+    // Every built-in name fits beside the pie with its share: none is cut short.
     presentchart(builtintitle, builtinnames, builtinvalues, builtinslices,
-                 fontplaces(settings.font, settings.datafolder), settings.controls);
+                 fontplaces(settings.font, settings.datafolder), settings.controls,
+                 {settings.legend});
     exitprogram(0);
 }

@@ -1,5 +1,6 @@
 // The programs' entry with a data set of the user's (datafile.h), or with the built-in one
 // under a title of the user's.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -22,12 +23,18 @@ std::string titleutf8(const std::string& title) {
     return cellsutf8(title);
 }
 
-}  // namespace
+// The glyphs of more into those of data, kept sorted by code with no code twice.
+void addglyphs(const std::vector<CellGlyph>& more, DataSet* data) {
+    std::vector<CellGlyph>& all = data->glyphs;
+    for (const CellGlyph& glyph : more) {
+        const auto at =
+            std::lower_bound(all.begin(), all.end(), glyph.code,
+                             [](const CellGlyph& g, char32_t code) { return g.code < code; });
+        if (at == all.end() || at->code != glyph.code) all.insert(at, glyph);
+    }
+}
 
-bool readdata(const ProgramSettings& settings, const DataOptions& options, DataSet* data,
-              std::string* reason) {
-    // Looked for only when a text has a character outside code page 866.
-    GlyphFile glyphs(glyphplaces(settings.glyphs, settings.font, settings.datafolder));
+bool readeither(const DataOptions& options, GlyphFile& glyphs, DataSet* data, std::string* reason) {
     if (!options.file.empty())
         return readdataset(options.file, options.hastitle ? &options.title : nullptr,
                            options.reading, data, reason, &glyphs);
@@ -54,6 +61,22 @@ bool readdata(const ProgramSettings& settings, const DataOptions& options, DataS
     return true;
 }
 
+}  // namespace
+
+bool readdata(const ProgramSettings& settings, const DataOptions& options, DataSet* data,
+              std::string* reason) {
+    // Looked for only when a text has a character outside code page 866, or for the
+    // ellipsis of the legend's names.
+    GlyphFile glyphs(glyphplaces(settings.glyphs, settings.font, settings.datafolder));
+    if (!readeither(options, glyphs, data, reason)) return false;
+    if (settings.legend == LegendForm::names) {
+        TextLayout layout(&glyphs);
+        data->ellipsis = layout.ellipsis();
+        addglyphs(layout.glyphs(), data);
+    }
+    return true;
+}
+
 void programmain(const ProgramSettings& settings, const DataSet& data) {
     // The chart is drawn all the same.
     if (!data.warning.empty()) telluser(data.warning);
@@ -61,7 +84,8 @@ void programmain(const ProgramSettings& settings, const DataSet& data) {
     glyphset(data.glyphs.data(), static_cast<int>(data.glyphs.size()));
     settitle(titleutf8(data.title).c_str());
     presentchart(data.title.c_str(), data.inf, data.percent, data.n,
-                 fontplaces(settings.font, settings.datafolder), settings.controls);
+                 fontplaces(settings.font, settings.datafolder), settings.controls,
+                 {settings.legend, data.ellipsis});
     exitprogram(0);
 }
 

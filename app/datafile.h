@@ -30,6 +30,7 @@ struct DataSet {
     int n = 0;
     std::vector<CellGlyph> glyphs;  // those the texts use beyond the font record (glyphset)
     std::string warning;            // one line, when characters are shown as the replacement glyph
+    std::string ellipsis = "...";   // what ends a name the legend cuts short (LegendChoice)
 };
 
 // What a data file holds, by its name: delimited text (.csv, .tsv, .tab, .txt, or no

@@ -37,7 +37,12 @@ void movingleft2(const Chart& chart, int k, const Controls& controls, Keyboard* 
     // Without memory for the block: no animation, and the pointer stays hidden.
     if (!slideout(chart, k, &pullout, controls.animation)) return;
     beep();
-    writingofprocents(chart);
+    // The original's legend is drawn as it always was; names reach far enough across to
+    // meet a slice held up and to the left, which stays whole in front of them.
+    if (chart.legend == LegendForm::names)
+        writingofprocents(chart, heldbox(chart, pullout));
+    else
+        writingofprocents(chart);
     announce(SliceEvent::pulledout, k);
     mouseshow();
     holduntilpress(keyboard);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
 #include "furniture/font_search.h"
 #include "render/chart.h"
 
@@ -22,11 +23,11 @@ struct Controls {
 
 // presentchart: presents the n slices with these values (each not negative, their total
 // positive) and names under the title, reading the screen font from the first of fonts
-// that exists. Returns only when the user quits; a failed start-up check ends the program
-// with status 1 and one line to the user (messages.h).
+// that exists, with the legend chosen. Returns only when the user quits; a failed start-up
+// check ends the program with status 1 and one line to the user (messages.h).
 void presentchart(const char* title, const Name* names, const double* values, int n,
                   const std::vector<std::string>& fonts = {fontfilename},
-                  const Controls& controls = {});
+                  const Controls& controls = {}, const LegendChoice& legend = {});
 
 // The event loop: polls the pointer and the keyboard until Esc or a press in the close
 // box, then sounds the tone and returns.

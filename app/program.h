@@ -16,6 +16,8 @@ struct ProgramSettings {
     // --palette NAME: the slices' colours; the program loads them before it makes its backend
     SlicePalette palette = SlicePalette::standard;
     Controls controls;  // --keys, --no-animation
+    // --legend shares|names: the original's percentages, or each share with its name
+    LegendForm legend = LegendForm::shares;
 };
 
 // What the command line says about the data: FILE (empty for the built-in data set),

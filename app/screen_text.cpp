@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
+#include "app/cell_text.h"
 #include "app/cp866.h"
 #include "app/utf8.h"
 
@@ -146,24 +148,23 @@ ScreenText TextLayout::filename(const std::string& name, int limit) {
         pieces.push_back(piece);
         at += length;
     }
+    // The ellipsis's glyph is looked up only for a name that needs it.
     int cells = 0;
     for (const Piece& piece : pieces) cells += piece.cells;
-    if (cells > limit) {
-        Kind kind = glyphformat::none;
-        if (!glyph(ellipsiscode, true, &kind, &unused)) kind = glyphformat::none;
-        const Piece ellipsis =
-            kind == glyphformat::narrow ? Piece{mark(1, ellipsisutf8), 1} : Piece{"...", 3};
-        while (!pieces.empty() && cells + ellipsis.cells > limit) {
-            cells -= pieces.back().cells;
-            pieces.pop_back();
-        }
-        pieces.push_back(ellipsis);
-    }
-    for (const Piece& piece : pieces) {
-        text.bytes += piece.bytes;
-        text.cells += piece.cells;
-    }
+    const Piece ellipsis = cells > limit ? ellipsispiece() : Piece{};
+    cutpieces(std::move(pieces), limit, ellipsis, &text.bytes, &text.cells);
     return text;
+}
+
+TextLayout::Piece TextLayout::ellipsispiece() {
+    Kind kind = glyphformat::none;
+    std::string unused;
+    if (!glyph(ellipsiscode, true, &kind, &unused)) kind = glyphformat::none;
+    return kind == glyphformat::narrow ? Piece{mark(1, ellipsisutf8), 1} : Piece{"...", 3};
+}
+
+std::string TextLayout::ellipsis() {
+    return ellipsispiece().bytes;
 }
 
 std::vector<CellGlyph> TextLayout::glyphs() const {

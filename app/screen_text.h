@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cell_text.h"
 #include "furniture/glyph_file.h"
 #include "platform/kit/cells.h"
 
@@ -48,8 +49,13 @@ class TextLayout {
 
     // A file's name as a title, which never refuses the file: whatever cannot be shown
     // (bytes that are not UTF-8, control characters, right-to-left letters) is shown as the
-    // replacement glyph, and a name wider than limit cells is cut short with '…'.
+    // replacement glyph, and a name wider than limit cells is cut short with '…'
+    // (cell_text.h).
     ScreenText filename(const std::string& name, int limit);
+
+    // What ends a text cut short, as filename ends one: the glyph '…' (U+2026) when the
+    // glyph file has it, kept for glyphs(), else three dots.
+    std::string ellipsis();
 
     // The glyphs the texts laid out so far use, sorted by code, for glyphset.
     std::vector<CellGlyph> glyphs() const;
@@ -58,10 +64,7 @@ class TextLayout {
     bool hasglyphfile() const { return glyphs_ != nullptr && glyphs_->found(); }
 
   private:
-    struct Piece {
-        std::string bytes;
-        int cells = 0;
-    };
+    using Piece = CellPiece;
     // One character as a piece of the text, or false with the reason it cannot be shown
     // (lenient: never false, the replacement glyph instead). full: its glyph is wanted and
     // kept; else only what it is to the screen, for its cells.
@@ -70,6 +73,7 @@ class TextLayout {
     // The replacement glyph for a character that cannot be shown, why saying so.
     Piece replacement(bool full, ScreenText* text, const std::string& why);
     bool glyph(char32_t code, bool full, glyphformat::Kind* kind, std::string* reason);
+    Piece ellipsispiece();
 
     GlyphFile* glyphs_;
     std::map<char32_t, CellGlyph> used_;

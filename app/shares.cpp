@@ -1,5 +1,6 @@
 #include "app/shares.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,4 +33,14 @@ void makeshares(const double* values, int n, double* shares, Label* labels) {
     // A whole share gives "100.00000%", ten characters: a Label holds it with its zero.
     for (int i = 0; i < n; ++i)
         std::snprintf(labels[i], sizeof(Label), "%8.5f%%", shares[i] * 100.0);
+}
+
+void makenamelabels(const double* shares, int n, Label* labels) {
+    int widest = 0;
+    for (int i = 0; i < n; ++i) {
+        const int length = std::snprintf(nullptr, 0, "%.1f%%", shares[i] * 100.0);
+        widest = std::max(widest, length);
+    }
+    for (int i = 0; i < n; ++i)
+        std::snprintf(labels[i], sizeof(Label), "%*.1f%%", widest - 1, shares[i] * 100.0);
 }

@@ -61,7 +61,8 @@ void describe(const Chart& chart, const double* values) {
 }  // namespace
 
 void presentchart(const char* title, const Name* names, const double* values, int n,
-                  const std::vector<std::string>& fonts, const Controls& controls) {
+                  const std::vector<std::string>& fonts, const Controls& controls,
+                  const LegendChoice& legend) {
     // A data set that cannot become shares is refused before anything reaches the screen.
     if (!sharesvalid(values, n)) startupfailed(baddataset());
     if (whichvga() == 0) startupfailed(noadapter());
@@ -76,7 +77,7 @@ void presentchart(const char* title, const Name* names, const double* values, in
     if (!findfont(fonts, &newfont, &fontproblem)) startupfailed(nofont(fontproblem));
     fontset(&newfont);
 
-    const Chart chart = makechart(title, names, values, n);
+    const Chart chart = makechart(title, names, values, n, legend);
     describe(chart, values);
     ramka(chart);
     writingofprocents(chart);

@@ -7,7 +7,8 @@
 // marks each carry one character whose glyph is handed on (or is the replacement glyph),
 // its cells counted as the kit counts them, the same cells and kinds when only they are
 // looked up (past a limit), a file's name never refused and never wider than its limit,
-// every message one safe line, and a drawing that paints exactly the text's cells.
+// a text cut short to a legend line's room as the legend with names cuts a name, every
+// message one safe line, and a drawing that paints exactly the text's cells.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cell_text.h"
 #include "app/cp866.h"
 #include "app/screen_text.h"
 #include "furniture/glyph_file.h"
@@ -134,6 +136,32 @@ void checkdrawing(const ScreenText& text, const std::vector<CellGlyph>& glyphs) 
     glyphset(nullptr, 0);
 }
 
+// The text cut short to a room of cells (from the ellipsis's width up, chosen by choice)
+// as the legend with names cuts a name: the text itself when it fits; else a start of it
+// and the ellipsis within the room, and the next character would not fit beside them.
+void checkcut(const ScreenText& text, std::uint8_t choice, TextLayout& layout) {
+    const std::string ellipsis = layout.ellipsis();
+    const int dots = ellipsis == "..." ? 3 : 1;
+    const int room = dots + choice % 40;
+    ScreenText cut;
+    cut.bytes = shortened(text.bytes, room, ellipsis);
+    cut.cells = checkedcells(cut, layout.glyphs());
+    require(cut.cells <= room, "a text cut short wider than its room");
+    if (text.cells <= room) {
+        require(cut.bytes == text.bytes, "a text that fits changed by the cut");
+        return;
+    }
+    const std::size_t kept = cut.bytes.size() - ellipsis.size();
+    require(cut.bytes.size() >= ellipsis.size() &&
+                cut.bytes.compare(kept, ellipsis.size(), ellipsis) == 0 &&
+                text.bytes.compare(0, kept, cut.bytes, 0, kept) == 0,
+            "a text cut short is not a start of it and the ellipsis");
+    const char next = text.bytes[kept];
+    const int nextcells = next == widemark ? 2 : 1;
+    require(cut.cells + nextcells > room, "a text cut shorter than its room needs");
+    checkdrawing(cut, layout.glyphs());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -178,5 +206,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string cp866, why;
     if (tocp866(tonfc(bytes), &cp866, &why)) require(text.bytes == cp866, "code page 866 changed");
     if (text.cells <= 128) checkdrawing(text, layout.glyphs());
+    checkcut(text, data[0], layout);
     return 0;
 }

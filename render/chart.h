@@ -22,6 +22,13 @@ using Name = char[namebytes];
 inline constexpr int labelbytes = 11;
 using Label = char[labelbytes];
 
+// The legend's two forms: the original's percentages alone, or each share to one decimal
+// followed by its slice's name.
+enum class LegendForm { shares, names };
+
+// A line of the legend with names: a text for cells, like a name and never wider than one.
+using LegendLine = char[namebytes];
+
 // The colour table every drawing reads its colours from: color[i] for slice i (palette
 // index i + 1, i < 12), then three slots for the screen furniture. Slot 12 belongs to no
 // slice and is never set.
@@ -56,6 +63,11 @@ struct Chart {
     double share[tableentries] = {};
     Label label[tableentries] = {};
     double start[tableentries + 1] = {};
+
+    // The legend's form, and with names each slice's line as the legend shows it: its
+    // share, then its name cut short to the cells beside the pie.
+    LegendForm legend = LegendForm::shares;
+    LegendLine line[tableentries] = {};
 
     Ellipse top() const { return {xc, yc, rx, ry}; }
     Ellipse rim() const { return {xc, yc + h, rx, ry}; }

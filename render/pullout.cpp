@@ -10,6 +10,14 @@
 
 namespace {
 
+// The top face's centre of slice k pulled i radii out along its middle angle, worked out
+// afresh from i every time.
+pie::Point pulledcentre(const Chart& c, int k, double i) {
+    const double m = (c.share[k] + 2.0 * c.start[k]) * pie::pi;
+    return {pie::trunc(std::cos(m) * (c.rx * i) + c.xc),
+            pie::trunc(c.yc - std::sin(m) * (c.ry * i))};
+}
+
 // One animation frame with the slice i radii out along its middle angle: the inner area
 // cleared (the viewport keeps the frame band), the rest of the pie put back from the
 // block, the slice drawn over it. The centre is worked out afresh from i every time.
@@ -48,6 +56,12 @@ void slideback(const Chart& c, const Pullout& p, bool animated) {
     for (double i = animated ? 2.5 : 0.0; i >= -0.05; i = i - 0.5) animationframe(c, p, i);
     drwfillbox(1, c.color[backgroundslot], c.xc - c.rx - 1, c.yc - c.ry - 1, c.xc + c.rx + 1,
                c.yc + c.ry + c.h + 1);
+}
+
+pie::Box heldbox(const Chart& c, const Pullout& p) {
+    const pie::Point centre = pulledcentre(c, p.k, 2.5);  // the out-phase's last frame
+    return {centre.x - c.rx - 1, centre.y - c.ry - 1, centre.x + c.rx + 1,
+            centre.y + c.ry + c.h + 1};
 }
 
 void endpullout(Pullout* p) {

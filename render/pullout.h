@@ -5,6 +5,7 @@
 
 #include "platform/kit/kit.h"
 #include "render/chart.h"
+#include "render/geometry.h"
 
 // A pull-out under way: slice k, and the block that holds the pie without it (the pie's
 // box with a margin of a pixel, saved at (xc - rx - 1, yc - ry - 1)), which every frame
@@ -24,6 +25,11 @@ bool slideout(const Chart& chart, int k, Pullout* pullout, bool animated = true)
 // for the whole pie to be drawn again. Not animated, only the last frame is drawn, with
 // the slice at home.
 void slideback(const Chart& chart, const Pullout& pullout, bool animated = true);
+
+// Where the slice held out lies between the phases: the box of its top face's ellipse
+// and the rim below, with a pixel's margin, 2.5 radii out. Its outlines stay inside it and
+// its fills are never let out of it, so whatever keeps out of the box leaves it whole.
+pie::Box heldbox(const Chart& chart, const Pullout& pullout);
 
 // Gives the block back.
 void endpullout(Pullout* pullout);

@@ -7,6 +7,7 @@
 #   icon.png            the desktop icon, the pie cut from the first picture (pngcrop)
 #   data-chart.png      a chart of the example data file docs/budget-ru.json, resting on
 #                       its largest slice
+#   names-legend.png    the example docs/budget-en.csv exported with names in the legend
 #
 #   scripts/make_pictures.sh BIN_DIR OUT_DIR
 # BIN_DIR holds piechart-headless, pngcrop and 8x16.rk. Every picture depends on the
@@ -62,3 +63,7 @@ key 27
 SCRIPT
 "$bin/piechart-headless" --data "$docs/budget-ru.json" data.txt
 cp data.png "$out/data-chart.png"
+
+# The legend with names, as an export writes it: every name fits, so no glyph is needed.
+"$bin/piechart-headless" --data "$docs/budget-en.csv" --legend names --shot names.png
+cp names.png "$out/names-legend.png"

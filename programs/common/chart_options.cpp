@@ -14,6 +14,18 @@ void paletteoption(CLI::App& app, SlicePalette& palette) {
         ->check(CLI::IsMember({"default", "contrast"}).description(""));
 }
 
+void legendoption(CLI::App& app, LegendForm& legend) {
+    app.add_option_function<std::string>(
+           "--legend",
+           [&legend](const std::string& form) {
+               legend = form == "names" ? LegendForm::names : LegendForm::shares;
+           },
+           "The legend: shares (the original's percentages) or names (each share to one "
+           "decimal with its slice's name)")
+        ->type_name("FORM")
+        ->check(CLI::IsMember({"shares", "names"}).description(""));
+}
+
 void controloptions(CLI::App& app, Controls& controls) {
     app.add_flag("--keys", controls.keys,
                  "Let the arrows, Home and End put the pointer on a slice, Enter and Space press");

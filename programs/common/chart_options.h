@@ -5,9 +5,13 @@
 #include <CLI/CLI.hpp>
 
 #include "app/slice_palette.h"
+#include "render/chart.h"
 
 // --palette default|contrast: the slices' colours (app/slice_palette.h).
 void paletteoption(CLI::App& app, SlicePalette& palette);
+
+// --legend shares|names: the original's percentages, or each share with its slice's name.
+void legendoption(CLI::App& app, LegendForm& legend);
 
 // --keys and --no-animation (app/presentation.h's Controls).
 struct Controls;

@@ -64,6 +64,7 @@ void describecommandline(CLI::App& app, HeadlessCommandLine& line) {
         ->type_name("FILE")
         ->check(nonempty());
     paletteoption(app, line.program.palette);
+    legendoption(app, line.program.legend);
     controloptions(app, line.program.controls);
     app.add_option_function<std::string>(
            "--adapter", [&machine](const std::string&) { machine.adapter = false; },

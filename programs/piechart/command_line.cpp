@@ -39,6 +39,7 @@ void describecommandline(CLI::App& app, PiechartCommandLine& line) {
         ->type_name("FILE")
         ->check(nonempty());
     paletteoption(app, line.program.palette);
+    legendoption(app, line.program.legend);
     controloptions(app, line.program.controls);
     app.add_flag("--fullscreen", line.desktop.fullscreen, "Start in fullscreen");
     decimaloption(app, "--scale", line.desktop.scale, 1, 16,

@@ -6,7 +6,8 @@
 // NAME] [--column HEADER|N] FILE), and reads it as the desktop program does. The readers
 // are more than the chart itself, so the page loads them only when it is given a file.
 // Both take the page's choice of colours as their first arguments, --palette NAME, and
-// then --keys and --no-animation as the page asks.
+// then its choice of legend, --legend shares|names, --keys and --no-animation as the page
+// asks.
 #include <string>
 
 #include "app/program.h"
@@ -66,7 +67,11 @@ int main(int argc, char** argv) {
     ProgramSettings settings;
     for (bool options = true; options && argc >= 2; --argc, ++argv) {
         const std::string option = argv[1];
-        if (option == "--keys")
+        const std::string value = argc >= 3 ? argv[2] : "";
+        if (option == "--legend" && (value == "names" || value == "shares")) {
+            settings.legend = value == "names" ? LegendForm::names : LegendForm::shares;
+            --argc, ++argv;  // and the loop steps over the option
+        } else if (option == "--keys")
             settings.controls.keys = true;
         else if (option == "--no-animation")
             settings.controls.animation = false;

@@ -8,11 +8,12 @@
 // (--delimiter, --decimal, --encoding, --column), so it reads it, titles it and refuses
 // it as the desktop program does. The run on the canvas goes on until the new one takes
 // the canvas over with its first picture; a refused file never does, and its line (the
-// program's stderr) is shown under the chart that goes on. The colours chosen under the
-// chart go to every run as its first arguments, --palette NAME; another choice starts the
-// chart on the canvas again. Every run has the keys (--keys), and where the reader asks
-// for reduced motion the pull-out goes without its frames (--no-animation); "--" comes
-// before the reading options and the file, which is always the last argument.
+// program's stderr) is shown under the chart that goes on. The colours and the legend
+// chosen under the chart go to every run as its first arguments, --palette NAME and
+// --legend FORM; another choice starts the chart on the canvas again. Every run has the
+// keys (--keys), and where the reader asks for reduced motion the pull-out goes without
+// its frames (--no-animation); "--" comes before the reading options and the file, which
+// is always the last argument.
 //
 // Letters beyond code page 866 (the font record's) are drawn with the glyph file's glyphs,
 // which the page has as one file a block of 256 code points in glyphs/: before a run for
@@ -40,6 +41,7 @@
   const picker = document.getElementById('file');
   const reading = document.getElementById('reading');
   const palette = document.getElementById('palette');  // the slices' colours for each run
+  const legend = document.getElementById('legend');  // the legend's form for each run
   const piechart = (window.piechart =
     { log: [], status: null, runs: 0, refused: null, pending: 0, start });
   // The data program reads at most 1 MB; a byte more tells it the file is larger.
@@ -316,11 +318,12 @@
 
   // The glyph blocks a data file's run needs, fetched: those of its characters outside code
   // page 866, with the blocks of the replacement glyph (U+FFFD) and of the ellipsis that
-  // shortens a long file name (U+2026) once any is needed. [{name, bytes}].
+  // shortens a long file name (U+2026) once any is needed, and the ellipsis's always for
+  // the legend with names, which may shorten a name. [{name, bytes}].
   async function glyphblocks(file, options) {
     const wanted = new Set();
     for (const c of characters(file, options)) if (!cp866.has(c)) wanted.add(c.codePointAt(0) >> 8);
-    if (wanted.size === 0) return [];
+    if (wanted.size === 0 && legend.value !== 'names') return [];
     wanted.add(0xFFFD >> 8).add(0x2026 >> 8);
     blocklist ??= fetch('glyphs/blocks.json').then((r) => (r.ok ? r.json() : []), () => []);
     const present = new Set(await blocklist);
@@ -373,7 +376,7 @@
       instantiateWasm,
       ...rest,
       thisProgram: 'piechart',
-      arguments: ['--palette', palette.value, '--keys',
+      arguments: ['--palette', palette.value, '--legend', legend.value, '--keys',
         ...(matchMedia('(prefers-reduced-motion: reduce)').matches ? ['--no-animation'] : []),
         '--', ...(file ? [...options, argument] : [])],
       preRun: [(module) => {
@@ -480,6 +483,8 @@
   again.addEventListener('click', () => start(shown ? shown.settings : {}));
   // Other colours are another run of the chart on the canvas, with its file if it has one.
   palette.addEventListener('change', () => start(shown ? shown.settings : {}));
+  // So is the other legend.
+  legend.addEventListener('change', () => start(shown ? shown.settings : {}));
   window.addEventListener('resize', fit);
   reading.addEventListener('toggle', fit);
   fit();

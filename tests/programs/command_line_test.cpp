@@ -208,6 +208,8 @@ TEST(CommandLine, UsageErrorsAreOneLineWithTheUsageAndStatusTwo) {
         {PIECHART_HEADLESS, {{"--palette", "bright", "script.txt"}, "--palette"}},
         {PIECHART_HEADLESS,
          {{"--palette=contrast", "--palette=default", "script.txt"}, "given more than once"}},
+        {PIECHART_HEADLESS, {{"--legend", "bogus", "script.txt"}, "--legend: bogus not in"}},
+        {PIECHART_HEADLESS, {{"--legend", "script.txt"}, "--legend"}},
         {PIECHART_PSF2RK, {{"in.psf"}, "OUTPUT is required"}},
         {PIECHART_PSF2RK, {{"--bogus", "in", "out"}, "unknown option --bogus"}},
         {PIECHART_PSF2RK, {{"in", "out", "more"}, "unexpected argument more"}},
@@ -219,6 +221,7 @@ TEST(CommandLine, UsageErrorsAreOneLineWithTheUsageAndStatusTwo) {
         {PIECHART_DESKTOP, {{"--font", ""}, "--font: must not be empty"}},
         {PIECHART_DESKTOP, {{"--delimiter", "tabs"}, "--delimiter"}},
         {PIECHART_DESKTOP, {{"--palette", "Contrast"}, "--palette"}},
+        {PIECHART_DESKTOP, {{"--legend", "Names"}, "--legend"}},
 #endif
     };
     for (const auto& [program, c] : cases) {

@@ -245,13 +245,13 @@ test('a press in the close box ends the second run with status 0', async () => {
 const carried = (file) => ({ name: file.name, bytes: file.bytes.toString('base64') });
 
 // The file as a drop on the canvas, as a browser makes it of a file dragged in.
-async function drop(file) {
-  const transfer = await page.evaluateHandle(({ name, bytes }) => {
+async function drop(file, on = page) {
+  const transfer = await on.evaluateHandle(({ name, bytes }) => {
     const t = new DataTransfer();
     t.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name));
     return t;
   }, carried(file));
-  await page.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
+  await on.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
 }
 
 async function canvasshows(want, context, on = page) {
@@ -307,6 +307,46 @@ test('the colours chosen start the chart again in the runner\'s --palette colour
   await choose(page, 'contrast');
   await canvasshows(contrastshots[1].shots.get('first.png'), 'budget-ru.json in contrast');
   await choose(page, 'default');
+  await canvasshows(datashots[1].shots.get('first.png'), 'budget-ru.json');
+});
+
+// The legend chosen under the chart: names start the chart again with each share and its
+// name, as the runner's --legend names draws them; a file's too, one whose long name the
+// legend cuts short with the ellipsis's glyph, though its text is all code page 866.
+const withnames = ['--legend', 'names'];
+const longnames = { name: 'long.csv',
+  bytes: Buffer.from('Item,Tons\nA name far too long for the room beside the pie,3\nShort,1\n') };
+const namesshots = [null, longnames, datafiles[1]].map((file) =>
+  runheadless(runner, font, 'shot first.png\nkey 27\n', file, withnames));
+
+async function chooselegend(on, value) {
+  const runs = await on.evaluate(() => window.piechart.runs);
+  // By its label, as a screen reader finds it.
+  await on.getByRole('combobox', { name: 'Legend:' }).selectOption(value);
+  await on.waitForFunction((runs) => window.piechart.runs === runs + 1, runs, { timeout: 5000 });
+}
+
+test('the legend chosen starts the chart again as the runner\'s --legend names draws it, a file\'s too', async () => {
+  for (const run of namesshots) assert.equal(run.status, 0, run.errors);
+  assert.notEqual(difference(namesshots[0].shots.get('first.png'), expected.shots.get('first.png')).count, 0,
+    'the names legend differs from the original\'s');
+  const other = await browser.context.newPage();
+  try {
+    await other.goto(server.url);
+    await other.waitForFunction(() => window.piechart.runs === 1, null, { timeout: 5000 });
+    await chooselegend(other, 'names');
+    await canvasshows(namesshots[0].shots.get('first.png'), 'the built-in chart with names', other);
+    const runs = await other.evaluate(() => window.piechart.runs);
+    await drop(longnames, other);
+    await other.waitForFunction((runs) => window.piechart.runs === runs + 1, runs, { timeout: 5000 });
+    await canvasshows(namesshots[1].shots.get('first.png'), 'long.csv with names', other);
+  } finally {
+    await other.close();
+  }
+  // The file on the canvas, and back to the original's legend.
+  await chooselegend(page, 'names');
+  await canvasshows(namesshots[2].shots.get('first.png'), 'budget-ru.json with names');
+  await chooselegend(page, 'shares');
   await canvasshows(datashots[1].shots.get('first.png'), 'budget-ru.json');
 });
 
