@@ -35,11 +35,18 @@ bool readdata(const ProgramSettings& settings, const DataOptions& options, DataS
     for (int i = 0; i < builtinslices; ++i) data->percent[i] = builtinvalues[i];
     data->n = builtinslices;
     data->title = builtintitle;
-    if (!options.hastitle) return true;
-    // The built-in data set under a title of the user's.
     TextLayout layout(&glyphs);
     ScreenText title;
     std::string why;
+    // The built-in data set has no row to merge, but a name the screen cannot show is
+    // refused all the same.
+    if (!options.reading.othername.empty() &&
+        !othernametext(options.reading.othername, layout, &title, &why)) {
+        *reason = "--other-name: " + why;
+        return false;
+    }
+    if (!options.hastitle) return true;
+    // The built-in data set under a title of the user's.
     if (!titletext(options.title, layout, &title, &why)) {
         *reason = "the title: " + why;
         return false;
@@ -57,11 +64,21 @@ bool readdata(const ProgramSettings& settings, const DataOptions& options, DataS
 void programmain(const ProgramSettings& settings, const DataSet& data) {
     // The chart is drawn all the same.
     if (!data.warning.empty()) telluser(data.warning);
+    if (!data.note.empty()) telluser(data.note);
     // Only a data set with characters beyond the font record draws through the glyphs.
     glyphset(data.glyphs.data(), static_cast<int>(data.glyphs.size()));
     settitle(titleutf8(data.title).c_str());
+    Levels levels;
+    if (data.rows.levels > 1) {
+        levels.rows = &data.rows;
+        levels.title = data.title;
+        levels.othername = data.othername;
+        levels.ellipsis = data.ellipsis;
+        levels.ellipsiscells = data.ellipsiscells;
+        levels.utf8 = titleutf8;
+    }
     presentchart(data.title.c_str(), data.inf, data.percent, data.n,
-                 fontplaces(settings.font, settings.datafolder), settings.controls);
+                 fontplaces(settings.font, settings.datafolder), settings.controls, levels);
     exitprogram(0);
 }
 

@@ -6,6 +6,7 @@
 #include "app/messages.h"
 #include "app/presentation.h"
 #include "app/shares.h"
+#include "app/datafile.h"
 #include "furniture/font_search.h"
 #include "furniture/frame.h"
 #include "furniture/legend.h"
@@ -58,10 +59,45 @@ void describe(const Chart& chart, const double* values) {
     describechart(chart.title.c_str(), names, values, chart.share, chart.n);
 }
 
+// Level d of the rows as its chart, drawn afresh over the whole window, as the start-up
+// draws the first: the window names it and the words tell it first.
+Chart drawlevel(const Levels& levels, int d) {
+    const LevelSlices s = levelslices(*levels.rows, d, levels.othername);
+    const std::string title = leveltitle(levels.title, d, levels.othername, titlelimit,
+                                         levels.ellipsis, levels.ellipsiscells);
+    Chart chart = makechart(title.c_str(), s.name, s.value, s.n);
+    if (levels.utf8 != nullptr) settitle(levels.utf8(chart.title).c_str());
+    describe(chart, s.value);
+    mousehide();
+    setview(0, 0, maxx, maxy);
+    ramka(chart);
+    writingofprocents(chart);
+    setview(chart.x1 + chart.w, chart.y1 + chart.w, chart.x2 - chart.w, chart.y2 - chart.w);
+    diagrammawithoutpart1(chart, chart.n);
+    mouseshow();
+    return chart;
+}
+
+// The loop over the levels from the top one, already drawn as top: a press on a level's
+// "Other" while it is out goes a level down, Esc or the close box a level up, and at the
+// top they quit.
+void browselevels(const Chart& top, const Controls& controls, const Levels& levels) {
+    const int last = levels.rows == nullptr ? 0 : levels.rows->levels - 1;
+    int d = 0;
+    Chart chart = top;
+    for (;;) {
+        const LoopEnd end = eventloop(chart, controls, d < last ? chart.n - 1 : -1);
+        if (end == LoopEnd::quit && d == 0) return;
+        d += end == LoopEnd::opened ? 1 : -1;
+        chart = drawlevel(levels, d);
+    }
+}
+
 }  // namespace
 
 void presentchart(const char* title, const Name* names, const double* values, int n,
-                  const std::vector<std::string>& fonts, const Controls& controls) {
+                  const std::vector<std::string>& fonts, const Controls& controls,
+                  const Levels& levels) {
     // A data set that cannot become shares is refused before anything reaches the screen.
     if (!sharesvalid(values, n)) startupfailed(baddataset());
     if (whichvga() == 0) startupfailed(noadapter());
@@ -92,6 +128,6 @@ void presentchart(const char* title, const Name* names, const double* values, in
     mouseenter();
     mouseshow();
 
-    eventloop(chart, controls);
+    browselevels(chart, controls, levels);
     endpresentation(vmode);
 }
