@@ -83,8 +83,8 @@ struct Builder {
     // Whether one more row may come.
     bool room(const std::string& where) {
         if (data->rows.size() < rowlimit) return true;
-        return fail(where, "more than " + std::to_string(rowlimit) + " rows; a data file holds at most " +
-                               std::to_string(rowlimit));
+        return fail(where, "more than " + std::to_string(rowlimit) +
+                               " rows; a data file holds at most " + std::to_string(rowlimit));
     }
 
     // One row; where names its place for the messages, shown is the value as the file
@@ -139,8 +139,8 @@ struct Builder {
                      "\"";
         ScreenText ellipsis;
         std::string why;
-        if (layout.hasglyphfile() && layout.layout("\u2026", 1, &ellipsis, &why) &&
-            ellipsis.replaced == 0 && ellipsis.cells == 1) {
+        if (layout.layout("\u2026", 1, &ellipsis, &why) && ellipsis.replaced == 0 &&
+            ellipsis.cells == 1) {
             data->ellipsis = ellipsis.bytes;
             data->ellipsiscells = 1;
         }
