@@ -7,10 +7,10 @@
 #include <string_view>
 
 struct DataReading {
-    char delimiter = 0;    // ',', ';', '\t', '|' or ':'; 0: found from the file
-    char decimal = 0;      // '.' or ','; 0: found from the file
-    std::string encoding;  // an encoding iconv knows; "": UTF-8, or UTF-16 with a byte-order mark
-    std::string column;    // a header's text or a column's number from 1; "": the first of numbers
+    char delimiter = 0;     // ',', ';', '\t', '|' or ':'; 0: found from the file
+    char decimal = 0;       // '.' or ','; 0: found from the file
+    std::string encoding;   // an encoding iconv knows; "": UTF-8, or UTF-16 with a byte-order mark
+    std::string column;     // a header's text or a column's number from 1; "": the first of numbers
     std::string othername;  // UTF-8, checked as a slice's name is; "": "Other"
 };
 

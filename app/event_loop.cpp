@@ -112,8 +112,9 @@ LoopEnd eventloop(const Chart& chart, const Controls& controls, int opens) {
             beep();
             return LoopEnd::quit;
         }
-        const bool opened = bar.pinned ? pullout(chart, bar.slice, controls, &keyboard, opens)
-                                       : press(chart, getpoint(x - 2, y - 2), controls, &keyboard, opens);
+        const bool opened = bar.pinned
+                                ? pullout(chart, bar.slice, controls, &keyboard, opens)
+                                : press(chart, getpoint(x - 2, y - 2), controls, &keyboard, opens);
         if (opened) return LoopEnd::opened;
     }
 }

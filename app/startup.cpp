@@ -2,11 +2,11 @@
 // layout and the first picture, in the order the hardware of the original demanded.
 #include <string>
 
+#include "app/datafile.h"
 #include "app/layout.h"
 #include "app/messages.h"
 #include "app/presentation.h"
 #include "app/shares.h"
-#include "app/datafile.h"
 #include "furniture/font_search.h"
 #include "furniture/frame.h"
 #include "furniture/legend.h"
