@@ -57,7 +57,8 @@ LevelSlices levelslices(const Rows& rows, int d, const std::string& othername) {
 namespace {
 
 // The length in bytes of the piece of text at i (a byte, or a mark and its character's
-// UTF-8) and its cells.
+// UTF-8, whose lead byte tells its length: the bytes after it may be code page 866's
+// letters, 0x80 to 0xBF as continuation bytes are) and its cells.
 std::size_t piece(const std::string& text, std::size_t i, int* cells) {
     const char c = text[i];
     if (c != narrowmark && c != widemark) {
@@ -65,10 +66,10 @@ std::size_t piece(const std::string& text, std::size_t i, int* cells) {
         return 1;
     }
     *cells = c == widemark ? 2 : 1;
-    std::size_t j = i + 1;
-    if (j < text.size()) ++j;  // the lead byte
-    while (j < text.size() && (static_cast<unsigned char>(text[j]) & 0xC0) == 0x80) ++j;
-    return j - i;
+    if (i + 1 >= text.size()) return 1;
+    const auto lead = static_cast<unsigned char>(text[i + 1]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return std::min(1 + length, text.size() - i);
 }
 
 }  // namespace

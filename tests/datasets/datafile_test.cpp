@@ -723,6 +723,12 @@ TEST(DataFile, LevelTitlesNameTheirDepthAndAreShortenedToTheBar) {
     // A wide character (two cells) is never cut in half; the ellipsis of one cell.
     const std::string cjk = std::string(75, 't') + widemark + "\xe4\xb8\xad";
     EXPECT_EQ(leveltitle(cjk, 1, "Other", 77, "E", 1), std::string(75, 't') + "E");
+    // Code page 866's letters after a marked character are cells of their own, though
+    // their bytes look like UTF-8's continuation bytes.
+    const std::string mixed = std::string(74, 't') + widemark + "\xe4\xb8\xad" + "\x86";
+    EXPECT_EQ(leveltitle(mixed, 0, "Other", 77, "E", 1), mixed);
+    EXPECT_EQ(leveltitle(mixed, 1, "Other", 77, "E", 1),
+              std::string(74, 't') + widemark + "\xe4\xb8\xad" + "E");
     // With the glyph file the shortening ends with the ellipsis' glyph.
     GlyphFile glyphs({PIECHART_GLYPH_FILE});
     DataSet d;
