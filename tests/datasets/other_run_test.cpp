@@ -70,6 +70,7 @@ std::vector<std::string> quitting(const HeadlessRun& run) {
 // four neighbours have it too, well inside its slice.
 bool find(const IndexedImage& image, int c, int x1, int y1, int x2, int y2, int* x, int* y,
           bool inner = false) {
+    if (image.width != 640 || image.height != 480) return false;  // no picture
     for (int j = y1; j <= y2; ++j)
         for (int i = x1; i <= x2; ++i)
             if (image.at(i, j) == c &&
