@@ -8,8 +8,9 @@
 // names and title that the screen can show within their limits, counted in cells; rows
 // beyond 12 merged into levels as tests/support/level_check.h says) or when
 // its chart breaks a check of the property test: first picture and every pull-out, every
-// frame. Letters beyond code page 866 come from the glyph file a native build made, when
-// it is there.
+// frame. Letters beyond code page 866 come from the glyph file a native build made, and
+// the charts are drawn with its screen font (as the program draws its legend over a held
+// slice that reaches it), when they are there.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "app/cp866.h"
 #include "app/datafile.h"
 #include "app/json_syntax.h"
+#include "furniture/font_file.h"
 #include "platform/kit/cells.h"
 #include "tests/support/chart_check.h"
 #include "tests/support/level_check.h"
@@ -140,8 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string levels = levelcheck::fault(set, 8);
     require(levels.empty(), "rows merged into levels: " + levels);
 
+    static Font font;
+    static const bool hasfont = readfontfile(PIECHART_FONT_FILE, &font);
     chart::PropertyCheck check(values);
-    require(chart::drawchart(values, check, nullptr, set.title.c_str(), set.glyphs),
+    require(chart::drawchart(values, check, hasfont ? &font : nullptr, set.title.c_str(),
+                             set.glyphs),
             "the start-up refused an accepted data set");
     std::string all;
     for (const std::string& f : check.faults) all += "\n  " + f;
