@@ -145,9 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Font font;
     static const bool hasfont = readfontfile(PIECHART_FONT_FILE, &font);
     chart::PropertyCheck check(values);
-    require(chart::drawchart(values, check, hasfont ? &font : nullptr, set.title.c_str(),
-                             set.glyphs),
-            "the start-up refused an accepted data set");
+    require(
+        chart::drawchart(values, check, hasfont ? &font : nullptr, set.title.c_str(), set.glyphs),
+        "the start-up refused an accepted data set");
     std::string all;
     for (const std::string& f : check.faults) all += "\n  " + f;
     require(check.faults.empty(), chart::valuestext(values) + all);
