@@ -3,8 +3,9 @@
 // reads no other arguments; piechart-data (PIECHART_DATA_FILES) takes the data file the
 // page wrote into the instance's own file system as its last argument, after the reading
 // options the page's fields give (piechart [--delimiter C] [--decimal MARK] [--encoding
-// NAME] [--column HEADER|N] [--other-name TEXT] FILE), and reads it as the desktop program does.
-// The readers are more than the chart itself, so the page loads them only when it is given a file.
+// NAME] [--column HEADER|N] [--other-name TEXT] FILE), and reads it as the desktop program
+// does. The readers are more than the chart itself, so the page loads them only when it is
+// given a file.
 // Both take the page's choice of colours as their first arguments, --palette NAME, and
 // then --keys and --no-animation as the page asks.
 #include <string>
