@@ -6,8 +6,10 @@
 
 void programmain(const ProgramSettings& settings) {
     // Every built-in name fits beside the pie with its share: none is cut short.
-    presentchart(builtintitle, builtinnames, builtinvalues, builtinslices,
-                 fontplaces(settings.font, settings.datafolder), settings.controls,
-                 {settings.legend});
+    Presenting how;
+    how.fonts = fontplaces(settings.font, settings.datafolder);
+    how.controls = settings.controls;
+    how.legend = {settings.legend};
+    presentchart(builtintitle, builtinnames, builtinvalues, builtinslices, how);
     exitprogram(0);
 }

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
-// How many rows the delimiter is found from: more than a data file has (12 slices and a
-// header), so that every row of one counts.
+// How many rows the delimiter is found from: more than a chart's slices and a header, so
+// that every row of a file of as many counts, and a file of many more is not read through.
 inline constexpr int sniffedrows = 32;
 
 // The delimiter of text (UTF-8), from its first rows, blank ones left out, quotes

@@ -42,11 +42,18 @@ bool readeither(const DataOptions& options, GlyphFile& glyphs, DataSet* data, st
     for (int i = 0; i < builtinslices; ++i) data->percent[i] = builtinvalues[i];
     data->n = builtinslices;
     data->title = builtintitle;
-    if (!options.hastitle) return true;
-    // The built-in data set under a title of the user's.
     TextLayout layout(&glyphs);
     ScreenText title;
     std::string why;
+    // The built-in data set has no row to merge, but a name the screen cannot show is
+    // refused all the same.
+    if (!options.reading.othername.empty() &&
+        !othernametext(options.reading.othername, layout, &title, &why)) {
+        *reason = "--other-name: " + why;
+        return false;
+    }
+    if (!options.hastitle) return true;
+    // The built-in data set under a title of the user's.
     if (!titletext(options.title, layout, &title, &why)) {
         *reason = "the title: " + why;
         return false;
@@ -71,7 +78,9 @@ bool readdata(const ProgramSettings& settings, const DataOptions& options, DataS
     if (!readeither(options, glyphs, data, reason)) return false;
     if (settings.legend == LegendForm::names) {
         TextLayout layout(&glyphs);
-        data->ellipsis = layout.ellipsis();
+        const CellPiece ellipsis = layout.ellipsis();
+        data->ellipsis = ellipsis.bytes;
+        data->ellipsiscells = ellipsis.cells;
         addglyphs(layout.glyphs(), data);
     }
     return true;
@@ -80,12 +89,23 @@ bool readdata(const ProgramSettings& settings, const DataOptions& options, DataS
 void programmain(const ProgramSettings& settings, const DataSet& data) {
     // The chart is drawn all the same.
     if (!data.warning.empty()) telluser(data.warning);
+    if (!data.note.empty()) telluser(data.note);
     // Only a data set with characters beyond the font record draws through the glyphs.
     glyphset(data.glyphs.data(), static_cast<int>(data.glyphs.size()));
     settitle(titleutf8(data.title).c_str());
-    presentchart(data.title.c_str(), data.inf, data.percent, data.n,
-                 fontplaces(settings.font, settings.datafolder), settings.controls,
-                 {settings.legend, data.ellipsis});
+    Presenting how;
+    how.fonts = fontplaces(settings.font, settings.datafolder);
+    how.controls = settings.controls;
+    how.legend = {settings.legend, data.ellipsis};
+    if (data.rows.levels > 1) {
+        how.levels.rows = &data.rows;
+        how.levels.title = data.title;
+        how.levels.othername = data.othername;
+        how.levels.ellipsis = data.ellipsis;
+        how.levels.ellipsiscells = data.ellipsiscells;
+        how.levels.utf8 = titleutf8;
+    }
+    presentchart(data.title.c_str(), data.inf, data.percent, data.n, how);
     exitprogram(0);
 }
 

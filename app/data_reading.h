@@ -1,16 +1,21 @@
 // How a data file is read where the file alone may not say: the options --delimiter,
-// --decimal, --encoding and --column, each left empty to have it found from the file.
+// --decimal, --encoding and --column, each left empty to have it found from the file; and
+// --other-name, the name of the slice the smallest rows of more than 12 are merged into.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 struct DataReading {
-    char delimiter = 0;    // ',', ';', '\t', '|' or ':'; 0: found from the file
-    char decimal = 0;      // '.' or ','; 0: found from the file
-    std::string encoding;  // an encoding iconv knows; "": UTF-8, or UTF-16 with a byte-order mark
-    std::string column;    // a header's text or a column's number from 1; "": the first of numbers
+    char delimiter = 0;     // ',', ';', '\t', '|' or ':'; 0: found from the file
+    char decimal = 0;       // '.' or ','; 0: found from the file
+    std::string encoding;   // an encoding iconv knows; "": UTF-8, or UTF-16 with a byte-order mark
+    std::string column;     // a header's text or a column's number from 1; "": the first of numbers
+    std::string othername;  // UTF-8, checked as a slice's name is; "": "Other"
 };
+
+// The merged slice's name when --other-name gives none.
+inline constexpr const char* defaultothername = "Other";
 
 // The delimiter a --delimiter value names: one of , ; | : or a tab, written as itself,
 // "tab" or "\t". False for anything else.

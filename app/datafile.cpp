@@ -80,14 +80,14 @@ struct Builder {
         return false;
     }
 
-    // Whether one more slice has a colour.
+    // Whether one more row may come.
     bool room(const std::string& where) {
-        if (data->n < slicecolours) return true;
-        return fail(where, "more than " + std::to_string(slicecolours) +
-                               " slices (the screen has 12 slice colours)");
+        if (data->rows.size() < rowlimit) return true;
+        return fail(where, "more than " + std::to_string(rowlimit) +
+                               " rows; a data file holds at most " + std::to_string(rowlimit));
     }
 
-    // One slice; where names its place for the messages, shown is the value as the file
+    // One row; where names its place for the messages, shown is the value as the file
     // has it, echoed.
     bool add(const std::string& where, const std::string& name, double value,
              const std::string& shown) {
@@ -102,19 +102,51 @@ struct Builder {
                                    " characters wide; at most " + std::to_string(namelimit) +
                                    " fit");
         noted(where + ": the name", text);
-        std::memcpy(data->inf[data->n], text.bytes.data(), text.bytes.size());
         // -0, or a negative number too small to hold, is 0: a slice of no share, whose
         // label must not read -0.00000%.
-        data->percent[data->n] = value == 0 ? 0.0 : value;
-        ++data->n;
+        data->rows.add(text.bytes, value == 0 ? 0.0 : value);
         return true;
+    }
+
+    // The merged slice's name, before any row: a name the screen cannot show is refused
+    // whatever the file holds.
+    bool othername(const std::string& utf8) {
+        if (utf8.empty()) return true;
+        ScreenText text;
+        std::string why;
+        if (!othernametext(utf8, layout, &text, &why)) {
+            *reason = "--other-name: " + why;
+            return false;
+        }
+        noted("--other-name", text);
+        data->othername = text.bytes;
+        othernameutf8 = utf8;
+        return true;
+    }
+    std::string othernameutf8 = defaultothername;
+
+    // The top level's slices from the rows, and what the levels below need.
+    void levels() {
+        Rows& rows = data->rows;
+        rows.merge();
+        const LevelSlices top = levelslices(rows, 0, data->othername);
+        data->n = top.n;
+        std::memcpy(data->inf, top.name, sizeof data->inf);
+        std::memcpy(data->percent, top.value, sizeof data->percent);
+        if (rows.levels < 2) return;
+        data->note = file + ": " + std::to_string(rows.size()) + " rows; the " +
+                     std::to_string(rows.merged(0)) + " smallest merged into \"" + othernameutf8 +
+                     "\"";
+        const CellPiece ellipsis = layout.ellipsis();
+        data->ellipsis = ellipsis.bytes;
+        data->ellipsiscells = ellipsis.cells;
     }
 
     // fromname: the title is the file's name, which never refuses the file.
     bool finish(const std::string& title, bool fromname) {
-        if (data->n == 0) return fail("", "no slices");
+        if (data->rows.size() == 0) return fail("", "no slices");
         double total = 0.0;
-        for (int i = 0; i < data->n; ++i) total = data->percent[i] + total;
+        for (double v : data->rows.values) total = v + total;
         if (total == 0) return fail("", "every value is 0; at least one must be above 0");
         if (!std::isfinite(total)) return fail("", "the values add up to more than can be held");
         ScreenText text;
@@ -129,6 +161,7 @@ struct Builder {
         if (replaced > 1)
             data->warning += ", as are " + std::to_string(replaced - 1) + ' ' + "more";
         data->title = text.bytes;
+        levels();
         data->glyphs = layout.glyphs();
         return true;
     }
@@ -154,7 +187,7 @@ class TableSlices final : public TableSink {
 bool parsetable(std::string_view text, Builder& b, const std::string& stem,
                 const std::string* title, const DataReading& reading) {
     TableSlices slices(b);
-    if (!readtable(text, reading, slicecolours + 1, slices)) return false;
+    if (!readtable(text, reading, rowlimit + 1, slices)) return false;
     return b.finish(title != nullptr ? *title : stem, title == nullptr);
 }
 
@@ -349,6 +382,15 @@ bool titletext(const std::string& utf8, TextLayout& layout, ScreenText* text, st
     return false;
 }
 
+bool othernametext(const std::string& utf8, TextLayout& layout, ScreenText* text,
+                   std::string* reason) {
+    if (!layout.layout(utf8, namelimit, text, reason)) return false;
+    if (text->cells <= namelimit) return true;
+    *reason = "the name is " + std::to_string(text->cells) + " characters wide; at most " +
+              std::to_string(namelimit) + " fit";
+    return false;
+}
+
 DataKind datakindof(const std::string& path) {
     if (endswith(path, ".json")) return DataKind::json;
     for (const char* tail : {".csv", ".tsv", ".tab", ".txt"})
@@ -367,6 +409,7 @@ bool parsedataset(const std::string& bytes, DataKind kind, const std::string& na
                   DataSet* data, std::string* reason, GlyphFile* glyphs) {
     *data = DataSet{};
     Builder b{name, data, reason, TextLayout(glyphs)};
+    if (!b.othername(reading.othername)) return false;
     DecodedText decoded;
     int line = 0;
     std::string what;

@@ -8,6 +8,7 @@
 #include "app/cp866.h"
 #include "app/data_reading.h"
 #include "app/presentation.h"
+#include "app/rows.h"
 #include "app/screen_text.h"
 #include "furniture/glyph_file.h"
 #include "platform/kit/cells.h"
@@ -22,15 +23,28 @@ inline constexpr int titlelimit = 77;
 inline constexpr int namelimit = namecells;
 // A data file is a few lines; anything longer is read no further.
 inline constexpr long datafilelimit = 1L << 20;
+// Rows beyond the 12 slices are merged (rows.h), but a chart of more than this many is no
+// longer a picture of anything: the file is refused at the first row past it.
+inline constexpr int rowlimit = 10000;
 
 struct DataSet {
     std::string title;  // code page 866, or a text for cells
+    // The top level's slices (rows.h): every row when there are at most 12.
     Name inf[tableentries] = {};
     double percent[tableentries] = {};  // the values, not yet shares
     int n = 0;
     std::vector<CellGlyph> glyphs;  // those the texts use beyond the font record (glyphset)
     std::string warning;            // one line, when characters are shown as the replacement glyph
-    std::string ellipsis = "...";   // what ends a name the legend cuts short (LegendChoice)
+    // Every row of the file in its order, and what the titles of the levels below the top
+    // need: the merged slice's name (as drwstring draws it). ellipsis: what ends a title or
+    // a legend's name cut short (the glyph of '…' when the glyph file has it, else "..."),
+    // and its cells. note: the one line telling how many rows the top level merged, "" when
+    // it merged none.
+    Rows rows;
+    std::string othername = defaultothername;
+    std::string ellipsis = "...";
+    int ellipsiscells = 3;
+    std::string note;
 };
 
 // What a data file holds, by its name: delimited text (.csv, .tsv, .tab, .txt, or no
@@ -38,6 +52,11 @@ struct DataSet {
 // input): JSON when its first character but white space is { or [.
 enum class DataKind { delimited, json, either };
 DataKind datakindof(const std::string& path);
+
+// The merged slice's name (--other-name) laid out as a slice's name is: false, with the
+// reason, when the screen cannot show it or it is wider than a name may be.
+bool othernametext(const std::string& utf8, TextLayout& layout, ScreenText* text,
+                   std::string* reason);
 
 // Reads the data file at path ("-" for standard input), of the kind its name says, as
 // reading says. The title is *title when given, else the JSON's title, else the file's

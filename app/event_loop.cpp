@@ -71,23 +71,28 @@ void step(const Chart& chart, Key key, Bar* bar) {
     showbar(chart, k, bar);
 }
 
-// Slice k pulled out and sent back.
-void pullout(const Chart& chart, int k, const Controls& controls, Keyboard* keyboard) {
-    movingleft2(chart, k, controls, keyboard);
+// Slice k pulled out and sent back: true when a press on it while it was out opens its
+// chart.
+bool pullout(const Chart& chart, int k, const Controls& controls, Keyboard* keyboard, int opens) {
+    const bool opened = movingleft2(chart, k, controls, keyboard, opens);
     writingofprocents(chart);  // the pull-out cleared it
+    return opened;
 }
 
 // A press: the slice of pointcolor, if any, is pulled out and sent back.
-void press(const Chart& chart, int pointcolor, const Controls& controls, Keyboard* keyboard) {
+bool press(const Chart& chart, int pointcolor, const Controls& controls, Keyboard* keyboard,
+           int opens) {
+    bool opened = false;
     for (int j1 = 0; j1 < chart.n; ++j1) {
         if (chart.color[j1] != pointcolor || !(chart.share[j1] > 0)) continue;
-        pullout(chart, j1, controls, keyboard);
+        opened = pullout(chart, j1, controls, keyboard, opens) || opened;
     }
+    return opened;
 }
 
 }  // namespace
 
-void eventloop(const Chart& chart, const Controls& controls) {
+LoopEnd eventloop(const Chart& chart, const Controls& controls, int opens) {
     Bar bar;
     Keyboard keyboard(controls.keys);
     for (;;) {
@@ -105,11 +110,11 @@ void eventloop(const Chart& chart, const Controls& controls) {
         if (inclosebox(chart, x, y)) key = Key::quit;
         if (key == Key::quit) {
             beep();
-            return;
+            return LoopEnd::quit;
         }
-        if (bar.pinned)
-            pullout(chart, bar.slice, controls, &keyboard);
-        else
-            press(chart, getpoint(x - 2, y - 2), controls, &keyboard);
+        const bool opened = bar.pinned
+                                ? pullout(chart, bar.slice, controls, &keyboard, opens)
+                                : press(chart, getpoint(x - 2, y - 2), controls, &keyboard, opens);
+        if (opened) return LoopEnd::opened;
     }
 }

@@ -13,29 +13,33 @@ namespace {
 // The first poll with any button down ends the hold, even the button of the press that
 // started the pull-out, wherever the pointer is. With --keys Enter or Space end it too,
 // and so does Esc, which the loop then reads as its next key; other keys are read and
-// ignored. Without --keys the keyboard is not read: a key waits for the loop.
-void holduntilpress(Keyboard* keyboard) {
+// ignored. Without --keys the keyboard is not read: a key waits for the loop. True when
+// the hold ended with a press on a pixel of colour (the pointer's sample point, two
+// pixels left of and above its hot spot, as the loop samples it) or with Enter or Space;
+// colour -1 asks for no sample.
+bool holduntilpress(Keyboard* keyboard, int colour) {
     int x = 0, y = 0, buttons = 0;  // the button bits, 0 while none is down
     for (;;) {
         mousestatus(&x, &y, &buttons);
-        if (buttons != 0) return;
+        if (buttons != 0) return colour >= 0 && getpoint(x - 2, y - 2) == colour;
         if (keyboard == nullptr || !keyboard->keys()) continue;
         const Key key = keyboard->read();
-        if (key == Key::press) return;
+        if (key == Key::press) return true;
         if (key == Key::quit) {
             keyboard->keep(key);
-            return;
+            return false;
         }
     }
 }
 
 }  // namespace
 
-void movingleft2(const Chart& chart, int k, const Controls& controls, Keyboard* keyboard) {
+bool movingleft2(const Chart& chart, int k, const Controls& controls, Keyboard* keyboard,
+                 int opens) {
     mousehide();
     Pullout pullout;
     // Without memory for the block: no animation, and the pointer stays hidden.
-    if (!slideout(chart, k, &pullout, controls.animation)) return;
+    if (!slideout(chart, k, &pullout, controls.animation)) return false;
     beep();
     // The original's legend is drawn as it always was; names reach far enough across to
     // meet a slice held up and to the left, which stays whole in front of them.
@@ -45,7 +49,7 @@ void movingleft2(const Chart& chart, int k, const Controls& controls, Keyboard* 
         writingofprocents(chart);
     announce(SliceEvent::pulledout, k);
     mouseshow();
-    holduntilpress(keyboard);
+    const bool onit = holduntilpress(keyboard, k == opens ? chart.color[k] : -1);
     mousehide();
     slideback(chart, pullout, controls.animation);
     beep();
@@ -53,4 +57,5 @@ void movingleft2(const Chart& chart, int k, const Controls& controls, Keyboard* 
     endpullout(&pullout);
     announce(SliceEvent::back, k);
     mouseshow();
+    return onit && k == opens;
 }

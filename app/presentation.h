@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/layout.h"
+#include "app/rows.h"
 #include "furniture/font_search.h"
 #include "render/chart.h"
 
@@ -21,23 +22,41 @@ struct Controls {
     bool animation = true;
 };
 
+// How a chart is presented beyond its slices: where the screen font is looked for, the
+// ways of driving it, the legend's form (for every level) and the levels below the top.
+struct Presenting {
+    std::vector<std::string> fonts = {fontfilename};
+    Controls controls;
+    LegendChoice legend;
+    Levels levels;
+};
+
 // presentchart: presents the n slices with these values (each not negative, their total
-// positive) and names under the title, reading the screen font from the first of fonts
+// positive) and names under the title, reading the screen font from the first of how.fonts
 // that exists, with the legend chosen. Returns only when the user quits; a failed start-up
-// check ends the program with status 1 and one line to the user (messages.h).
+// check ends the program with status 1 and one line to the user (messages.h). With
+// how.levels.rows, the slices are those of the rows' top level, and its "Other" opens the
+// levels below (rows.h): each is drawn afresh in its turn, under its own title, which names
+// the window (settitle) and the chart in words (describechart); Esc or the close box in one
+// goes back to the level above, drawn afresh with its "Other" back in the pie, and quits
+// only from the top.
 void presentchart(const char* title, const Name* names, const double* values, int n,
-                  const std::vector<std::string>& fonts = {fontfilename},
-                  const Controls& controls = {}, const LegendChoice& legend = {});
+                  const Presenting& how = {});
 
 // The event loop: polls the pointer and the keyboard until Esc or a press in the close
-// box, then sounds the tone and returns.
-void eventloop(const Chart& chart, const Controls& controls = {});
+// box, then sounds the tone and returns quit. opens: the slice whose chart a press on it
+// while it is pulled out opens (-1: none); the loop returns opened once it is back in
+// the pie.
+enum class LoopEnd { quit, opened };
+LoopEnd eventloop(const Chart& chart, const Controls& controls = {}, int opens = -1);
 
 // movingleft2: the pull-out of slice k: it slides out in six frames, stays out with the
 // legend redrawn until a button goes down (or, with controls.keys, the keyboard reads
-// Enter, Space or Esc from keyboard), slides back and the pie is redrawn.
-void movingleft2(const Chart& chart, int k, const Controls& controls = {},
-                 Keyboard* keyboard = nullptr);
+// Enter, Space or Esc from keyboard), slides back and the pie is redrawn. True when k is
+// opens and what ended the hold was a press on it (the pointer on its colour, or Enter or
+// Space).
+bool movingleft2(const Chart& chart, int k, const Controls& controls = {},
+                 Keyboard* keyboard = nullptr, int opens = -1);
 
 // Stops the pointer and brings back vmode, the video mode in force before the start-up.
 void endpresentation(int vmode);

@@ -163,10 +163,6 @@ TextLayout::Piece TextLayout::ellipsispiece() {
     return kind == glyphformat::narrow ? Piece{mark(1, ellipsisutf8), 1} : Piece{"...", 3};
 }
 
-std::string TextLayout::ellipsis() {
-    return ellipsispiece().bytes;
-}
-
 std::vector<CellGlyph> TextLayout::glyphs() const {
     std::vector<CellGlyph> all;
     for (const auto& [code, glyph] : used_) all.push_back(glyph);

@@ -54,8 +54,8 @@ class TextLayout {
     ScreenText filename(const std::string& name, int limit);
 
     // What ends a text cut short, as filename ends one: the glyph '…' (U+2026) when the
-    // glyph file has it, kept for glyphs(), else three dots.
-    std::string ellipsis();
+    // glyph file has it, kept for glyphs(), else three dots; with the cells it takes.
+    CellPiece ellipsis() { return ellipsispiece(); }
 
     // The glyphs the texts laid out so far use, sorted by code, for glyphset.
     std::vector<CellGlyph> glyphs() const;

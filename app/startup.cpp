@@ -2,6 +2,7 @@
 // layout and the first picture, in the order the hardware of the original demanded.
 #include <string>
 
+#include "app/datafile.h"
 #include "app/layout.h"
 #include "app/messages.h"
 #include "app/presentation.h"
@@ -58,11 +59,46 @@ void describe(const Chart& chart, const double* values) {
     describechart(chart.title.c_str(), names, values, chart.share, chart.n);
 }
 
+// Level d of the rows as its chart, drawn afresh over the whole window, as the start-up
+// draws the first: the window names it and the words tell it first.
+Chart drawlevel(const Presenting& how, int d) {
+    const Levels& levels = how.levels;
+    const LevelSlices s = levelslices(*levels.rows, d, levels.othername);
+    const std::string title = leveltitle(levels.title, d, levels.othername, titlelimit,
+                                         levels.ellipsis, levels.ellipsiscells);
+    Chart chart = makechart(title.c_str(), s.name, s.value, s.n, how.legend);
+    if (levels.utf8 != nullptr) settitle(levels.utf8(chart.title).c_str());
+    describe(chart, s.value);
+    mousehide();
+    setview(0, 0, maxx, maxy);
+    ramka(chart);
+    writingofprocents(chart);
+    setview(chart.x1 + chart.w, chart.y1 + chart.w, chart.x2 - chart.w, chart.y2 - chart.w);
+    diagrammawithoutpart1(chart, chart.n);
+    mouseshow();
+    return chart;
+}
+
+// The loop over the levels from the top one, already drawn as top: a press on a level's
+// "Other" while it is out goes a level down, Esc or the close box a level up, and at the
+// top they quit.
+void browselevels(const Chart& top, const Presenting& how) {
+    const Levels& levels = how.levels;
+    const int last = levels.rows == nullptr ? 0 : levels.rows->levels - 1;
+    int d = 0;
+    Chart chart = top;
+    for (;;) {
+        const LoopEnd end = eventloop(chart, how.controls, d < last ? chart.n - 1 : -1);
+        if (end == LoopEnd::quit && d == 0) return;
+        d += end == LoopEnd::opened ? 1 : -1;
+        chart = drawlevel(how, d);
+    }
+}
+
 }  // namespace
 
 void presentchart(const char* title, const Name* names, const double* values, int n,
-                  const std::vector<std::string>& fonts, const Controls& controls,
-                  const LegendChoice& legend) {
+                  const Presenting& how) {
     // A data set that cannot become shares is refused before anything reaches the screen.
     if (!sharesvalid(values, n)) startupfailed(baddataset());
     if (whichvga() == 0) startupfailed(noadapter());
@@ -74,10 +110,10 @@ void presentchart(const char* title, const Name* names, const double* values, in
     // screen stays as res640 left it and the video mode is not restored.
     Font newfont;
     std::string fontproblem;
-    if (!findfont(fonts, &newfont, &fontproblem)) startupfailed(nofont(fontproblem));
+    if (!findfont(how.fonts, &newfont, &fontproblem)) startupfailed(nofont(fontproblem));
     fontset(&newfont);
 
-    const Chart chart = makechart(title, names, values, n, legend);
+    const Chart chart = makechart(title, names, values, n, how.legend);
     describe(chart, values);
     ramka(chart);
     writingofprocents(chart);
@@ -93,6 +129,6 @@ void presentchart(const char* title, const Name* names, const double* values, in
     mouseenter();
     mouseshow();
 
-    eventloop(chart, controls);
+    browselevels(chart, how);
     endpresentation(vmode);
 }

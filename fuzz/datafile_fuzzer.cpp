@@ -5,10 +5,12 @@
 // character, the file's text in it cut short), when the JSON check and nlohmann/json's
 // parser disagree on a text, when a data set the reader accepts breaks what the reader
 // promises (1 to 12 slices, finite values not below 0 and no -0, with a positive total,
-// names and title that the screen can show within their limits, counted in cells) or when
+// names and title that the screen can show within their limits, counted in cells; rows
+// beyond 12 merged into levels as tests/support/level_check.h says) or when
 // its chart breaks a check of the property test: first picture and every pull-out, every
-// frame. Letters beyond code page 866 come from the glyph file a native build made, when
-// it is there.
+// frame. Letters beyond code page 866 come from the glyph file a native build made, and
+// the charts are drawn with its screen font (as the program draws its legend over a held
+// slice that reaches it), when they are there.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +24,10 @@
 #include "app/cp866.h"
 #include "app/datafile.h"
 #include "app/json_syntax.h"
+#include "furniture/font_file.h"
 #include "platform/kit/cells.h"
 #include "tests/support/chart_check.h"
+#include "tests/support/level_check.h"
 
 namespace {
 
@@ -81,6 +85,8 @@ DataReading readingof(std::uint8_t bits) {
     const char* const encodings[] = {"", "windows-1252", "UTF-16LE", "koi8-r"};
     r.encoding = encodings[bits >> 5 & 3];
     if ((bits & 0x80) != 0) r.column = "2";
+    // Without a column, the bit names the merged slice.
+    if ((bits & 0x80) != 0 && (bits & 7) == 7) r.column.clear(), r.othername = "Rest \u4e2d";
     return r;
 }
 
@@ -132,10 +138,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < set.n; ++i)
         require(textcells(set.inf[i]) <= namelimit, "accepted a name wider than the bar holds");
     require(textcells(set.title.c_str()) <= titlelimit, "accepted a title wider than its band");
+    // The first levels: an input of thousands of rows has hundreds of them.
+    const std::string levels = levelcheck::fault(set, 8);
+    require(levels.empty(), "rows merged into levels: " + levels);
 
+    static Font font;
+    static const bool hasfont = readfontfile(PIECHART_FONT_FILE, &font);
     chart::PropertyCheck check(values);
-    require(chart::drawchart(values, check, nullptr, set.title.c_str(), set.glyphs),
-            "the start-up refused an accepted data set");
+    require(
+        chart::drawchart(values, check, hasfont ? &font : nullptr, set.title.c_str(), set.glyphs),
+        "the start-up refused an accepted data set");
     std::string all;
     for (const std::string& f : check.faults) all += "\n  " + f;
     require(check.faults.empty(), chart::valuestext(values) + all);

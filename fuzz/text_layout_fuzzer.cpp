@@ -140,7 +140,7 @@ void checkdrawing(const ScreenText& text, const std::vector<CellGlyph>& glyphs) 
 // as the legend with names cuts a name: the text itself when it fits; else a start of it
 // and the ellipsis within the room, and the next character would not fit beside them.
 void checkcut(const ScreenText& text, std::uint8_t choice, TextLayout& layout) {
-    const std::string ellipsis = layout.ellipsis();
+    const std::string ellipsis = layout.ellipsis().bytes;
     const int dots = ellipsis == "..." ? 3 : 1;
     const int room = dots + choice % 40;
     ScreenText cut;

@@ -189,6 +189,11 @@ void dataoptions(CLI::App& app, DataOptions& data, const std::string& file) {
            "The chart's title, instead of the file's own or its name (at most 77 characters)")
         ->type_name("TEXT");
     DataReading& reading = data.reading;
+    app.add_option("--other-name", reading.othername,
+                   "The name of the last slice, into which the smallest rows of more than 12 "
+                   "are merged (without it, Other; at most 49 characters)")
+        ->type_name("TEXT")
+        ->check(nonempty());
     app.add_option_function<std::string>(
            "--delimiter",
            [&reading](const std::string& name) { delimiternamed(name, &reading.delimiter); },

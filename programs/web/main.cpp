@@ -3,8 +3,9 @@
 // reads no other arguments; piechart-data (PIECHART_DATA_FILES) takes the data file the
 // page wrote into the instance's own file system as its last argument, after the reading
 // options the page's fields give (piechart [--delimiter C] [--decimal MARK] [--encoding
-// NAME] [--column HEADER|N] FILE), and reads it as the desktop program does. The readers
-// are more than the chart itself, so the page loads them only when it is given a file.
+// NAME] [--column HEADER|N] [--other-name TEXT] FILE), and reads it as the desktop program
+// does. The readers are more than the chart itself, so the page loads them only when it is
+// given a file.
 // Both take the page's choice of colours as their first arguments, --palette NAME, and
 // then its choice of legend, --legend shares|names, --keys and --no-animation as the page
 // asks.
@@ -42,6 +43,8 @@ bool readingoptions(int count, char** argv, DataReading* reading) {
             reading->encoding = value;
         } else if (option == "--column") {
             reading->column = value;
+        } else if (option == "--other-name") {
+            reading->othername = value;
         } else {
             ok = false;
         }

@@ -5,7 +5,7 @@
 // files (createPiechartData, from piechart-data.js, loaded then): the file goes into the
 // new run's own file system, in a folder of its own, and the program gets its name as its
 // last argument, after the reading options the fields under "Reading options" give
-// (--delimiter, --decimal, --encoding, --column), so it reads it, titles it and refuses
+// (--delimiter, --decimal, --encoding, --column, --other-name), so it reads it, titles it and refuses
 // it as the desktop program does. The run on the canvas goes on until the new one takes
 // the canvas over with its first picture; a refused file never does, and its line (the
 // program's stderr) is shown under the chart that goes on. The colours and the legend
@@ -19,6 +19,10 @@
 // which the page has as one file a block of 256 code points in glyphs/: before a run for
 // a file, the page fetches the blocks of the characters its text and name have that code
 // page 866 lacks, and puts them in the run's own file system, where the program looks.
+//
+// Cells pasted on the page (copied from a spreadsheet: tab-separated text on the clipboard)
+// are a file of that text named "Pasted cells", given as a dropped file is; a paste into
+// one of the page's fields stays the field's.
 //
 // The last file given is the one the page answers for: a run asked for before a later
 // one never takes the canvas over, and its line is not shown. A run that ends another way
@@ -263,12 +267,13 @@
     return dataprogram;
   }
 
-  // The characters of a data file's texts: all of its text (decoded below) and its name,
-  // as they are and in NFC, as the program reads them; a JSON text's strings with their
-  // escapes undone.
+  // The characters of a data file's texts: all of its text (decoded below), its name and
+  // the merged slice's (--other-name), as they are and in NFC, as the program reads them;
+  // a JSON text's strings with their escapes undone.
   function characters(file, options) {
     const text = decoded(file.bytes, options);
-    const texts = [text, file.name];
+    const other = options.indexOf('--other-name');
+    const texts = [text, file.name, other >= 0 ? options[other + 1] : ''];
     if (/\.json$/i.test(file.name) || /^\s*[{[]/.test(text)) {
       const strings = (value) => {
         if (typeof value === 'string') texts.push(value);
@@ -393,9 +398,10 @@
       note: (event) => run.log.push({ t: performance.now(), event }),
       finished: (status) => finished(run, status),
       // The chart in words comes before the run takes the canvas; the page shows it then.
+      // Once the run is on the canvas, a description is another level of its chart.
       describe: (description) => {
         run.description = description;
-        if (run === shown) chartwords.describe(description);
+        if (run === shown) chartwords.describe(description, true);
       },
       announce: (what, k) => { if (run === shown) chartwords.announce(what, k); },
       // An abort before the run began is the program failing to load (told below).
@@ -430,8 +436,9 @@
   // The options the page's fields give, each with its value, those left empty left out.
   function readingoptions() {
     const options = [];
-    for (const name of ['delimiter', 'decimal', 'encoding', 'column']) {
-      const value = document.getElementById(name).value.trim();
+    for (const [name, field] of [['delimiter'], ['decimal'], ['encoding'], ['column'],
+      ['other-name', 'othername']]) {
+      const value = document.getElementById(field ?? name).value.trim();
       if (value !== '') options.push('--' + name, value);
     }
     return options;
@@ -470,6 +477,17 @@
     e.preventDefault();
     document.body.classList.remove('dropping');
     open(e.dataTransfer.files[0]);
+  });
+
+  // Cells pasted anywhere but into a field: the clipboard's text as a file, which takes
+  // its ticket as a drop does.
+  const pastedname = 'Pasted cells';
+  document.addEventListener('paste', (e) => {
+    if (e.target instanceof Element && e.target.closest('input, select, textarea')) return;
+    const text = e.clipboardData?.getData('text/plain') ?? '';
+    if (text === '') return;
+    e.preventDefault();
+    open(new File([text], pastedname, { type: 'text/plain' }));
   });
 
   // The picture to keep: the run's own without the pointer while it runs, else the canvas

@@ -14,7 +14,9 @@
 //   soon as the tap has named it, a line under the chart that keeps the last slice named,
 //   with its share, until another is.
 //
-// A new data set on the canvas starts all of it afresh.
+// A new data set on the canvas starts all of it afresh, and so does another level of the
+// chart (the members of its "Other", or back to the chart above them), which the live
+// region names with its number of slices: "budget: Other: 4 slices".
 window.chartwords = (function () {
   const canvas = document.getElementById('screen');
   const said = document.getElementById('said');
@@ -23,6 +25,9 @@ window.chartwords = (function () {
   const shower = document.getElementById('showdata');
   const untitled = document.title;
   let slices = [];
+  // The words of a level just opened, which the slice the bar names at once follows in the
+  // same words rather than taking their place before they are read.
+  let levelwords = '';
 
   // A share as the words give it, out of a hundred with two decimals: "31.25 %".
   const share = (s) => (s.share * 100).toFixed(2) + ' %';
@@ -42,8 +47,9 @@ window.chartwords = (function () {
     return c;
   }
 
-  // The run on the canvas has this data set ({title, slices: [{name, value, share}]}).
-  function describe({ title, slices: given }) {
+  // The run on the canvas has this data set ({title, slices: [{name, value, share}]});
+  // level: it is another level of the chart already there.
+  function describe({ title, slices: given }, level = false) {
     slices = given;
     const count = `a three-dimensional pie chart of ${slices.length} ${slices.length === 1 ? 'slice' : 'slices'}`;
     canvas.setAttribute('aria-label', title ? `${title}: ${count}` : count[0].toUpperCase() + count.slice(1));
@@ -59,14 +65,18 @@ window.chartwords = (function () {
     }
     said.textContent = '';
     named.textContent = named.dataset.empty;
+    levelwords = level ? `${title}: ${slices.length} ${slices.length === 1 ? 'slice' : 'slices'}` : '';
+    if (level) say(levelwords);
   }
 
   // What the program did with slice k: 'named' (the bar shows it), 'pulledout', 'back'.
   function announce(what, k) {
     if (!slices[k]) return;
+    const level = levelwords;
+    levelwords = '';
     if (what === 'named') {
       const words = `${called(k)}, ${share(slices[k])}`;
-      say(words);
+      say(level ? `${level}; ${words}` : words);
       named.textContent = words;
     } else if (what === 'pulledout') {
       say(`${called(k)} pulled out`);

@@ -390,7 +390,8 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         {false, "a\xc2\x85,1\n", "line 1: the name: control character (U+0085) cannot be shown"},
         {false, std::string(50, 'n') + ",1\n",
          "line 1: the name is 50 characters wide; at most 49 fit"},
-        {false, rows(13), "line 13: more than 12 slices (the screen has 12 slice colours)"},
+        {false, rows(rowlimit + 1),
+         "line 10001: more than 10000 rows; a data file holds at most 10000"},
         {true, "{\"slices\": [", "line 1, column 13: malformed JSON"},
         {true, "[1, 2]", "not a JSON object {\"slices\": [...]}"},
         {true, "{\"title\": \"t\"}", "no \"slices\""},
@@ -416,10 +417,10 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         {false, "Rent,-5\nFood,300\n", "line 1: the value '-5' is negative"},
         {false, "a,1\nb,1\xc2\xa0kg\n", "line 2: the value '1\xc2\xa0kg' is not a number"},
         // The first row past the limit ends the reading: what comes after it is not read.
-        {false, rows(13) + "\"never closed\n",
-         "line 13: more than 12 slices (the screen has 12 slice colours)"},
-        {true, "{\"slices\": [" + jsonslices(12) + ", 3]}",
-         "slices[12]: more than 12 slices (the screen has 12 slice colours)"},
+        {false, rows(rowlimit + 1) + "\"never closed\n",
+         "line 10001: more than 10000 rows; a data file holds at most 10000"},
+        {true, "{\"slices\": [" + jsonslices(rowlimit) + ", 3]}",
+         "slices[10000]: more than 10000 rows; a data file holds at most 10000"},
         // A carriage return alone ends a line too.
         {false, "a,1\rb,x\r", "line 2: the value 'x' is not a number"},
         {false, "a,1\rb,\xff\r", "line 2: not UTF-8 text"},
@@ -554,6 +555,188 @@ TEST(DataFile, FilesByTheirNames) {
     EXPECT_FALSE(readdataset(write("bigger.csv", big + " "), nullptr, {}, &d, &why));
     EXPECT_THAT(why, HasSubstr("bigger.csv: larger than 1 MB"));
     fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A sheet of rows named r1, r2, ... in order, with these values.
+std::string sheet(const std::vector<double>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.17g", values[i]);
+        text += "r" + std::to_string(i + 1) + "," + value + "\n";
+    }
+    return text;
+}
+
+// A level's slices as "name=value" words, in order.
+std::vector<std::string> slicewords(const LevelSlices& s) {
+    std::vector<std::string> words;
+    for (int i = 0; i < s.n; ++i) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", s.value[i]);
+        words.push_back(std::string(s.name[i]) + "=" + value);
+    }
+    return words;
+}
+
+std::vector<double> counting(int from, int to) {
+    std::vector<double> v;
+    for (int i = from; from <= to ? i <= to : i >= to; i += from <= to ? 1 : -1) v.push_back(i);
+    return v;
+}
+
+TEST(DataFile, RowsBeyondTwelveMergeTheSmallestIntoOtherLevelByLevel) {
+    const std::vector<double> ties(15, 5.0);
+    std::vector<double> zeros(14, 0.0);
+    zeros[4] = 3, zeros[9] = 2, zeros[13] = 1;
+    const struct {
+        const char* what;
+        std::vector<double> values;
+        const char* othername;
+        // Each level's slices; the note.
+        std::vector<std::vector<std::string>> levels;
+        std::string note;
+    } cases[] = {
+        {"12 rows: no Other",
+         counting(1, 12),
+         "",
+         {{"r1=1", "r2=2", "r3=3", "r4=4", "r5=5", "r6=6", "r7=7", "r8=8", "r9=9", "r10=10",
+           "r11=11", "r12=12"}},
+         ""},
+        {"13 rows",
+         counting(1, 13),
+         "",
+         {{"r3=3", "r4=4", "r5=5", "r6=6", "r7=7", "r8=8", "r9=9", "r10=10", "r11=11", "r12=12",
+           "r13=13", "Other=3"},
+          {"r1=1", "r2=2"}},
+         "data.csv: 13 rows; the 2 smallest merged into \"Other\""},
+        {"15 equal rows: the later merge first",
+         ties,
+         "",
+         {{"r1=5", "r2=5", "r3=5", "r4=5", "r5=5", "r6=5", "r7=5", "r8=5", "r9=5", "r10=5", "r11=5",
+           "Other=20"},
+          {"r12=5", "r13=5", "r14=5", "r15=5"}},
+         "data.csv: 15 rows; the 4 smallest merged into \"Other\""},
+        {"30 rows: an Other in the Other",
+         counting(30, 1),
+         "",
+         {{"r1=30", "r2=29", "r3=28", "r4=27", "r5=26", "r6=25", "r7=24", "r8=23", "r9=22",
+           "r10=21", "r11=20", "Other=190"},
+          {"r12=19", "r13=18", "r14=17", "r15=16", "r16=15", "r17=14", "r18=13", "r19=12", "r20=11",
+           "r21=10", "r22=9", "Other=36"},
+          {"r23=8", "r24=7", "r25=6", "r26=5", "r27=4", "r28=3", "r29=2", "r30=1"}},
+         "data.csv: 30 rows; the 19 smallest merged into \"Other\""},
+        {"zeros are the smallest: an Other of share 0",
+         zeros,
+         "",
+         {{"r1=0", "r2=0", "r3=0", "r4=0", "r5=3", "r6=0", "r7=0", "r8=0", "r9=0", "r10=2", "r14=1",
+           "Other=0"},
+          {"r11=0", "r12=0", "r13=0"}},
+         "data.csv: 14 rows; the 3 smallest merged into \"Other\""},
+        {"--other-name",
+         counting(1, 13),
+         "Rest",
+         {{"r3=3", "r4=4", "r5=5", "r6=6", "r7=7", "r8=8", "r9=9", "r10=10", "r11=11", "r12=12",
+           "r13=13", "Rest=3"},
+          {"r1=1", "r2=2"}},
+         "data.csv: 13 rows; the 2 smallest merged into \"Rest\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataReading reading;
+        reading.othername = c.othername;
+        DataSet d;
+        std::string why;
+        ASSERT_TRUE(parsedataset(sheet(c.values), DataKind::delimited, "data.csv", "data", nullptr,
+                                 reading, &d, &why))
+            << why;
+        ASSERT_EQ(d.rows.levels, static_cast<int>(c.levels.size()));
+        for (int l = 0; l < d.rows.levels; ++l)
+            EXPECT_EQ(slicewords(levelslices(d.rows, l, d.othername)), c.levels[l])
+                << "level " << l;
+        // The top level is the data set's slices.
+        LevelSlices top{};
+        top.n = d.n;
+        std::memcpy(top.name, d.inf, sizeof top.name);
+        std::memcpy(top.value, d.percent, sizeof top.value);
+        EXPECT_EQ(slicewords(top), c.levels[0]);
+        EXPECT_EQ(d.note, c.note);
+    }
+}
+
+TEST(DataFile, AJsonFileMergesAsATableDoesAndARowNamedOtherStaysItsOwn) {
+    std::string slices;
+    for (int i = 1; i <= 14; ++i)
+        slices += std::string(i == 1 ? "" : ", ") + "{\"name\": \"" +
+                  (i == 14 ? "Other" : "j" + std::to_string(i)) +
+                  "\", \"value\": " + std::to_string(i) + "}";
+    DataSet d;
+    std::string why;
+    ASSERT_TRUE(readjson("{\"slices\": [" + slices + "]}", &d, &why)) << why;
+    ASSERT_EQ(d.n, 12);
+    EXPECT_STREQ(d.inf[10], "Other");  // the file's own, 14
+    EXPECT_EQ(d.percent[10], 14);
+    EXPECT_STREQ(d.inf[11], "Other");  // the merged 1 + 2 + 3
+    EXPECT_EQ(d.percent[11], 6);
+    EXPECT_EQ(d.note, "data.json: 14 rows; the 3 smallest merged into \"Other\"");
+}
+
+TEST(DataFile, TheOtherNameIsCheckedAsASliceNameIs) {
+    const struct {
+        std::string name, refusal;
+    } cases[] = {
+        {std::string(50, 'o'), "--other-name: the name is 50 characters wide; at most 49 fit"},
+        {"a\tb", "--other-name: control character (U+0009) cannot be shown"},
+        {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d",
+         "--other-name: '\xd7\xa9' (U+05E9) is a letter of a right-to-left script"},
+    };
+    for (const auto& c : cases) {
+        DataReading reading;
+        reading.othername = c.name;
+        DataSet d;
+        std::string why;
+        GlyphFile glyphs({PIECHART_GLYPH_FILE});
+        // Refused whatever the file, one of a few rows included.
+        EXPECT_FALSE(parsedataset("a,1\n", DataKind::delimited, "data.csv", "data", nullptr,
+                                  reading, &d, &why, &glyphs));
+        EXPECT_EQ(why.substr(0, c.refusal.size()), c.refusal);
+    }
+    DataReading wide;
+    wide.othername = std::string(49, 'o');
+    DataSet d;
+    std::string why;
+    EXPECT_TRUE(parsedataset(sheet(counting(1, 13)), DataKind::delimited, "data.csv", "data",
+                             nullptr, wide, &d, &why))
+        << why;
+    EXPECT_EQ(std::string(d.inf[11]), std::string(49, 'o'));
+}
+
+TEST(DataFile, LevelTitlesNameTheirDepthAndAreShortenedToTheBar) {
+    EXPECT_EQ(leveltitle("budget", 0, "Other", 77, "...", 3), "budget");
+    EXPECT_EQ(leveltitle("budget", 2, "Other", 77, "...", 3), "budget: Other: Other");
+    const std::string wide(75, 't');
+    EXPECT_EQ(leveltitle(wide, 1, "Other", 77, "...", 3), std::string(74, 't') + "...");
+    // A wide character (two cells) is never cut in half; the ellipsis of one cell.
+    const std::string cjk = std::string(75, 't') + widemark + "\xe4\xb8\xad";
+    EXPECT_EQ(leveltitle(cjk, 1, "Other", 77, "E", 1), std::string(75, 't') + "E");
+    // Code page 866's letters after a marked character are cells of their own, though
+    // their bytes look like UTF-8's continuation bytes.
+    const std::string mixed = std::string(74, 't') + widemark + "\xe4\xb8\xad" + "\x86";
+    EXPECT_EQ(leveltitle(mixed, 0, "Other", 77, "E", 1), mixed);
+    EXPECT_EQ(leveltitle(mixed, 1, "Other", 77, "E", 1),
+              std::string(74, 't') + widemark + "\xe4\xb8\xad" + "E");
+    // With the glyph file the shortening ends with the ellipsis' glyph.
+    GlyphFile glyphs({PIECHART_GLYPH_FILE});
+    DataSet d;
+    std::string why;
+    ASSERT_TRUE(parsedataset(sheet(counting(1, 13)), DataKind::delimited, "data.csv", "data",
+                             nullptr, {}, &d, &why, &glyphs));
+    EXPECT_EQ(d.ellipsis, std::string(1, narrowmark) + "\xe2\x80\xa6");
+    EXPECT_EQ(d.ellipsiscells, 1);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ DataReading readingof(const nlohmann::json& options) {
         EXPECT_TRUE(named) << option << " " << value;
         if (option == "--encoding") reading.encoding = value;
         if (option == "--column") reading.column = value;
+        if (option == "--other-name") reading.othername = value;
     }
     return reading;
 }

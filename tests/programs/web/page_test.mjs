@@ -430,12 +430,13 @@ async function goeson(context) {
 
 // The fields of the reading options as the options give them, the others emptied.
 async function setreading(options) {
-  const values = { delimiter: '', decimal: '', encoding: '', column: '' };
+  const values = { delimiter: '', decimal: '', encoding: '', column: '', 'other-name': '' };
   for (let i = 0; i + 1 < options.length; i += 2) values[options[i].slice(2)] = options[i + 1];
   await page.selectOption('#delimiter', values.delimiter);
   await page.selectOption('#decimal', values.decimal);
   await page.fill('#encoding', values.encoding);
   await page.fill('#column', values.column);
+  await page.fill('#othername', values['other-name']);
 }
 
 test('every sheet of the table charts as the runner draws it, or is refused with the same line', async () => {
@@ -1056,6 +1057,63 @@ test('the keys choose and press slices on the page as the runner\'s --keys does;
   await p.keyboard.press('Escape');
   await p.waitForFunction(() => window.piechart.status !== null, null, { timeout: 5000 });
   assert.deepEqual(await events(p), keyed.log);
+  await p.close();
+});
+
+// A file of more than 12 rows, dropped: its Other, opened with the keys, as the runner's
+// --keys opens it; Esc back to the top, Esc again to the end. And the same rows as cells
+// pasted from a spreadsheet (tab-separated text on the clipboard), charted as the runner
+// charts that text as a file of the name the page gives it.
+const manyrows = { name: 'household.csv', bytes: readFileSync(join(sheetsdir, 'household-budget.csv')) };
+const otherkeys = [['top', 'end'], ['held', 'enter'], ['other', 'enter'], ['back', 'esc']];
+const othered = runheadless(runner, font, 'shot first.png\n' +
+  otherkeys.map(([shot, name]) => `key ${name}\npolls 4\nshot ${shot}.png\n`).join('') +
+  'key esc\npolls 2\n', manyrows, ['--keys']);
+const pastedtext = manyrows.bytes.toString().replaceAll(',', '\t');
+const pasted = runheadless(runner, font, 'shot first.png\nkey 27\n',
+  { name: 'Pasted cells', bytes: Buffer.from(pastedtext) });
+
+test('more than 12 rows chart with Other; the keys open it and Esc goes back as the runner\'s do, the words saying the level; pasted cells chart as a file', async () => {
+  assert.equal(othered.status, 0, `the runner charts household.csv: ${othered.errors}`);
+  assert.equal(pasted.status, 0, `the runner charts the pasted cells: ${pasted.errors}`);
+  const p = await newpage();
+  const transfer = await p.evaluateHandle(({ name, bytes }) => {
+    const t = new DataTransfer();
+    t.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name));
+    return t;
+  }, carried(manyrows));
+  await p.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
+  await p.waitForFunction(() => window.piechart.runs === 2, null, { timeout: 5000 });
+  await canvasshows(othered.shots.get('first.png'), 'household.csv', p);
+  const key = { end: 'End', enter: 'Enter', esc: 'Escape' };
+  for (const [shot, name] of otherkeys) {
+    await p.keyboard.press(key[name]);
+    await canvasshows(othered.shots.get(`${shot}.png`), `household.csv after ${shot}`, p);
+    if (shot === 'other') {
+      // The level, and then the slice the bar names at once.
+      await p.waitForFunction(() => document.getElementById('said').textContent
+        .startsWith('household: Other: 4 slices'), null, { timeout: 5000 });
+      assert.equal(await p.title(), 'household: Other');
+    }
+  }
+  assert.equal(await p.title(), 'household');
+  await p.keyboard.press('Escape');
+  await p.waitForFunction(() => window.piechart.status !== null, null, { timeout: 5000 });
+  assert.deepEqual(await events(p), othered.log);
+
+  // A paste into a field is the field's; on the page, the cells are a file.
+  const paste = (at) => p.evaluate(({ at, text }) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.querySelector(at).dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, { at, text: pastedtext });
+  await paste('#column');
+  assert.equal(await p.evaluate(() => window.piechart.pending), 0, 'no run for a paste into a field');
+  await paste('#screen');
+  await p.waitForFunction(() => window.piechart.runs === 3, null, { timeout: 5000 });
+  await canvasshows(pasted.shots.get('first.png'), 'the pasted cells', p);
+  assert.equal(await p.title(), 'Pasted cells');
   await p.close();
 });
 
