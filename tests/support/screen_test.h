@@ -38,9 +38,7 @@ class FreshScreenTest : public ::testing::Test {
         res640();
     }
     // The view the start-up narrows the screen to: the window's inner area.
-    static void viewinner() {
-        setview(chart::viewx1, chart::viewy1, chart::viewx2, chart::viewy2);
-    }
+    static void viewinner() { setview(chart::viewx1, chart::viewy1, chart::viewx2, chart::viewy2); }
     // Both: the screen as the program's drawing after its start-up finds it.
     void startinner(kit::Backend* backend = nullptr) {
         startkit(backend);
