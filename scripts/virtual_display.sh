@@ -1,7 +1,7 @@
-# Sourced by the scripts that measure the desktop program (idle_cost.sh, hover_cost.sh):
-# a scratch folder in $work and a virtual X server on a free display, exported as
-# DISPLAY. The caller keeps the program's process id in $chart; on exit the program and
-# the server are stopped and the folder goes.
+# Sourced by the scripts that run the desktop program on a virtual X server (idle_cost.sh,
+# hover_cost.sh, the install test): a scratch folder in $work and Xvfb on a free display,
+# exported as DISPLAY. The caller keeps the program's process id in $chart; on exit the
+# program and the server are stopped and the folder goes.
 work=$(mktemp -d)
 xvfb=""
 chart=""
