@@ -404,21 +404,22 @@ DataKind datakindof(const std::string& path) {
     return DataKind::either;
 }
 
-bool parsedataset(const std::string& bytes, DataKind kind, const std::string& name,
-                  const std::string& stem, const std::string* title, const DataReading& reading,
-                  DataSet* data, std::string* reason, GlyphFile* glyphs) {
+bool parsedataset(const std::string& bytes, const DataRequest& request, DataSet* data,
+                  std::string* reason) {
     *data = DataSet{};
-    Builder b{name, data, reason, TextLayout(glyphs)};
-    if (!b.othername(reading.othername)) return false;
+    Builder b{request.name, data, reason, TextLayout(request.glyphs)};
+    if (!b.othername(request.reading.othername)) return false;
     DecodedText decoded;
     int line = 0;
     std::string what;
-    if (!decodetext(bytes, reading.encoding, &decoded, &line, &what))
+    if (!decodetext(bytes, request.reading.encoding, &decoded, &line, &what))
         return b.fail(line > 0 ? "line " + std::to_string(line) : "", what);
     const std::string_view text = decoded.text();
+    DataKind kind = request.kind;
     if (kind == DataKind::either) kind = looksjson(text) ? DataKind::json : DataKind::delimited;
-    return kind == DataKind::json ? parsejson(text, b, stem, title)
-                                  : parsetable(text, b, stem, title, reading);
+    return kind == DataKind::json
+               ? parsejson(text, b, request.stem, request.title)
+               : parsetable(text, b, request.stem, request.title, request.reading);
 }
 
 bool readdataset(const std::string& path, const std::string* title, const DataReading& reading,
@@ -441,10 +442,11 @@ bool readdataset(const std::string& path, const std::string* title, const DataRe
         return false;
     }
     if (got > static_cast<std::size_t>(datafilelimit)) {
-        *reason = name + ": larger than 1 MB; a data file holds at most 12 slices";
+        *reason = name + ": larger than 1 MB, the most a data file may be";
         return false;
     }
     bytes.resize(got);
-    const std::string stem = stdinput ? "" : filestem(path);
-    return parsedataset(bytes, datakindof(path), name, stem, title, reading, data, reason, glyphs);
+    const DataRequest request{datakindof(path), name,  stdinput ? "" : filestem(path), title,
+                              reading,          glyphs};
+    return parsedataset(bytes, request, data, reason);
 }

@@ -72,8 +72,19 @@ bool readdataset(const std::string& path, const std::string* title, const DataRe
 // show it (screen_text.h) or it is wider than the title bar holds.
 bool titletext(const std::string& utf8, TextLayout& layout, ScreenText* text, std::string* reason);
 
-// The same for the file's bytes already in memory. name is the file as the messages call
-// it; stem is the title to fall back on.
-bool parsedataset(const std::string& bytes, DataKind kind, const std::string& name,
-                  const std::string& stem, const std::string* title, const DataReading& reading,
-                  DataSet* data, std::string* reason, GlyphFile* glyphs = nullptr);
+// What a reading of a data file's bytes is told besides the bytes: the kind of text its
+// name says, the name the messages call the file by, the title to fall back on (the
+// file's name without folder and extension), the title asked for (nullptr: none), how to
+// read it, and where to look up characters outside code page 866 (nullptr: nowhere).
+struct DataRequest {
+    DataKind kind = DataKind::either;
+    std::string name{};
+    std::string stem{};
+    const std::string* title = nullptr;
+    DataReading reading{};
+    GlyphFile* glyphs = nullptr;
+};
+
+// The same as readdataset for the file's bytes already in memory.
+bool parsedataset(const std::string& bytes, const DataRequest& request, DataSet* data,
+                  std::string* reason);

@@ -57,8 +57,10 @@ TextLayout::Piece TextLayout::replacement(bool full, ScreenText* text, const std
     return {mark(cells, replacementutf8), cells};
 }
 
-bool TextLayout::place(const std::string& utf8, char32_t code, bool lenient, bool full,
-                       ScreenText* text, Piece* piece, std::string* reason) {
+bool TextLayout::place(const Character& c, bool lenient, bool full, ScreenText* text, Piece* piece,
+                       std::string* reason) {
+    const std::string& utf8 = c.utf8;
+    const char32_t code = c.code;
     if (controlcharacter(code)) {
         *reason = characterwords(utf8, code) + " cannot be shown";
         if (lenient) *piece = replacement(full, text, *reason);
@@ -116,7 +118,7 @@ bool TextLayout::layout(const std::string& utf8, int limit, ScreenText* text, st
         const std::size_t length = decodeutf8(normal, at, &code);
         Piece piece;
         // Past the limit only the cells are counted: the glyphs are not looked up.
-        if (!place(normal.substr(at, length), code, false, text->cells < limit, text, &piece,
+        if (!place({normal.substr(at, length), code}, false, text->cells < limit, text, &piece,
                    reason))
             return false;
         text->cells += piece.cells;
@@ -144,7 +146,7 @@ ScreenText TextLayout::filename(const std::string& name, int limit) {
             continue;
         }
         Piece piece;
-        place(normal.substr(at, length), code, true, true, &text, &piece, &unused);
+        place({normal.substr(at, length), code}, true, true, &text, &piece, &unused);
         pieces.push_back(piece);
         at += length;
     }

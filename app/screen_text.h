@@ -65,11 +65,16 @@ class TextLayout {
 
   private:
     using Piece = CellPiece;
-    // One character as a piece of the text, or false with the reason it cannot be shown
+    // One character of a text: its UTF-8 bytes and its code point.
+    struct Character {
+        std::string utf8;
+        char32_t code = 0;
+    };
+    // The character as a piece of the text, or false with the reason it cannot be shown
     // (lenient: never false, the replacement glyph instead). full: its glyph is wanted and
     // kept; else only what it is to the screen, for its cells.
-    bool place(const std::string& utf8, char32_t code, bool lenient, bool full, ScreenText* text,
-               Piece* piece, std::string* reason);
+    bool place(const Character& c, bool lenient, bool full, ScreenText* text, Piece* piece,
+               std::string* reason);
     // The replacement glyph for a character that cannot be shown, why saying so.
     Piece replacement(bool full, ScreenText* text, const std::string& why);
     bool glyph(char32_t code, bool full, glyphformat::Kind* kind, std::string* reason);

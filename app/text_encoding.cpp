@@ -124,11 +124,20 @@ bool convertby(std::string_view bytes, const std::string& name, Next next, std::
     return true;
 }
 
+// The code units of UTF-16 (2 bytes) or UTF-32 (4), and their byte order.
+struct CodeUnits {
+    int unit;
+    bool little;
+};
+constexpr CodeUnits utf16le{2, true}, utf16be{2, false}, utf32le{4, true}, utf32be{4, false};
+
 // UTF-16 or UTF-32 in the byte order given, as iconv reads it: a surrogate alone or a code
 // point beyond U+10FFFF is a fault at its first byte, a character the end cuts short a
 // fault of the end.
-bool fromunits(std::string_view bytes, int unit, bool little, const std::string& name,
-               std::string* out, int* line, std::string* what) {
+bool fromunits(std::string_view bytes, CodeUnits units, const std::string& name, std::string* out,
+               int* line, std::string* what) {
+    const int unit = units.unit;
+    const bool little = units.little;
     const auto u = static_cast<std::size_t>(unit);
     const auto read = [&](std::size_t at) {
         char32_t value = 0;
@@ -159,21 +168,23 @@ bool fromunicode(std::string_view bytes, const std::string& name, std::string* o
                  std::string* what, bool* known) {
     *known = true;
     if (named(name, {"utf-16le", "utf16le"}))
-        return fromunits(bytes, 2, true, name, out, line, what);
+        return fromunits(bytes, utf16le, name, out, line, what);
     if (named(name, {"utf-16be", "utf16be"}))
-        return fromunits(bytes, 2, false, name, out, line, what);
+        return fromunits(bytes, utf16be, name, out, line, what);
     if (named(name, {"utf-16", "utf16"})) {
         const bool le = bytes.starts_with("\xFF\xFE"), be = bytes.starts_with("\xFE\xFF");
-        return fromunits(bytes.substr(le || be ? 2 : 0), 2, !be, name, out, line, what);
+        return fromunits(bytes.substr(le || be ? 2 : 0), be ? utf16be : utf16le, name, out, line,
+                         what);
     }
     if (named(name, {"utf-32le", "utf32le"}))
-        return fromunits(bytes, 4, true, name, out, line, what);
+        return fromunits(bytes, utf32le, name, out, line, what);
     if (named(name, {"utf-32be", "utf32be"}))
-        return fromunits(bytes, 4, false, name, out, line, what);
+        return fromunits(bytes, utf32be, name, out, line, what);
     if (named(name, {"utf-32", "utf32"})) {
         const bool le = bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4));
         const bool be = bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
-        return fromunits(bytes.substr(le || be ? 4 : 0), 4, !be, name, out, line, what);
+        return fromunits(bytes.substr(le || be ? 4 : 0), be ? utf32be : utf32le, name, out, line,
+                         what);
     }
     *known = false;
     return false;
@@ -348,8 +359,8 @@ bool decodetext(std::string_view bytes, const std::string& encoding, DecodedText
     } else if (encoding.empty() &&
                (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
         const bool little = bytes[0] == '\xFF';
-        if (!fromunits(bytes.substr(2), 2, little, little ? "UTF-16LE" : "UTF-16BE", &out->held,
-                       line, what))
+        if (!fromunits(bytes.substr(2), little ? utf16le : utf16be,
+                       little ? "UTF-16LE" : "UTF-16BE", &out->held, line, what))
             return false;
         out->converted = true;
     } else {

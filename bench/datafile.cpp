@@ -92,8 +92,9 @@ void BM_ReadDataFile(benchmark::State& state) {
     DataSet data;
     std::string reason;
     for (auto _ : state) {
-        const bool ok =
-            parsedataset(f.bytes, f.kind, "bench", "bench", nullptr, f.reading, &data, &reason);
+        const bool ok = parsedataset(
+            f.bytes, {.kind = f.kind, .name = "bench", .stem = "bench", .reading = f.reading},
+            &data, &reason);
         if (!ok) state.SkipWithError(reason.c_str());
         benchmark::DoNotOptimize(data);
     }
@@ -108,7 +109,9 @@ void BM_ReadAndDrawDataFile(benchmark::State& state) {
     std::string reason;
     chart::Visitor nothing;
     for (auto _ : state) {
-        if (!parsedataset(f.bytes, f.kind, "bench", "bench", nullptr, f.reading, &data, &reason))
+        if (!parsedataset(f.bytes,
+                          {.kind = f.kind, .name = "bench", .stem = "bench", .reading = f.reading},
+                          &data, &reason))
             state.SkipWithError(reason.c_str());
         const std::vector<double> values(data.percent, data.percent + data.n);
         benchmark::DoNotOptimize(

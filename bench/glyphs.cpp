@@ -39,8 +39,13 @@ void firstpicture(benchmark::State& state, const char* csv, const std::string& t
         GlyphFile glyphs({PIECHART_GLYPH_FILE});
         DataSet data;
         std::string reason;
-        if (!parsedataset(csv, DataKind::delimited, "bench.csv", "bench", &title, {}, &data,
-                          &reason, &glyphs))
+        if (!parsedataset(csv,
+                          {.kind = DataKind::delimited,
+                           .name = "bench.csv",
+                           .stem = "bench",
+                           .title = &title,
+                           .glyphs = &glyphs},
+                          &data, &reason))
             return state.SkipWithError(reason.c_str());
         kit::reset();
         res640();

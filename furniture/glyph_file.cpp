@@ -147,15 +147,24 @@ bool GlyphFile::addfile(const std::string& path, std::string* problem) {
     return true;
 }
 
-bool GlyphFile::load(unsigned block, const Entry& entry, std::string* problem) {
+bool GlyphFile::readblock(const Entry& entry, std::size_t size, std::vector<std::uint8_t>* bytes,
+                          std::string* problem) const {
     const std::string& path = sources_[entry.source];
-    std::vector<std::uint8_t> bytes;
     std::uint64_t filesize = 0;
     std::string why;
-    if (!readat(path, entry.offset, entry.size, &bytes, &filesize, &why)) {
-        *problem = "cannot use the glyph file " + path + ": " + why;
-        return false;
-    }
+    if (readat(path, entry.offset, size, bytes, &filesize, &why)) return true;
+    *problem = "cannot use the glyph file " + path + ": " + why;
+    return false;
+}
+
+std::string GlyphFile::kindsproblem(unsigned block, const Entry& entry) const {
+    return "cannot use the glyph file " + sources_[entry.source] + ": its block " +
+           std::to_string(block) + " does not hold the glyphs its kinds say";
+}
+
+bool GlyphFile::load(unsigned block, const Entry& entry, std::string* problem) {
+    std::vector<std::uint8_t> bytes;
+    if (!readblock(entry, entry.size, &bytes, problem)) return false;
     Block b;
     std::uint32_t at = 0;
     for (std::size_t i = 0; i < blockcodes; ++i) {
@@ -165,8 +174,7 @@ bool GlyphFile::load(unsigned block, const Entry& entry, std::string* problem) {
         at += static_cast<std::uint32_t>(bitmapbytes(bytes[i]));
     }
     if (at != entry.size - blockcodes) {
-        *problem = "cannot use the glyph file " + path + ": its block " + std::to_string(block) +
-                   " does not hold the glyphs its kinds say";
+        *problem = kindsproblem(block, entry);
         return false;
     }
     b.bitmaps.assign(bytes.begin() + blockcodes, bytes.end());
@@ -175,18 +183,11 @@ bool GlyphFile::load(unsigned block, const Entry& entry, std::string* problem) {
 }
 
 bool GlyphFile::loadkinds(unsigned block, const Entry& entry, std::string* problem) {
-    const std::string& path = sources_[entry.source];
     std::vector<std::uint8_t> bytes;
-    std::uint64_t filesize = 0;
-    std::string why;
-    if (!readat(path, entry.offset, blockcodes, &bytes, &filesize, &why)) {
-        *problem = "cannot use the glyph file " + path + ": " + why;
-        return false;
-    }
+    if (!readblock(entry, blockcodes, &bytes, problem)) return false;
     for (std::size_t i = 0; i < blockcodes; ++i) {
         if (bytes[i] > lastkind) {
-            *problem = "cannot use the glyph file " + path + ": its block " +
-                       std::to_string(block) + " does not hold the glyphs its kinds say";
+            *problem = kindsproblem(block, entry);
             return false;
         }
         kinds_[i] = bytes[i];

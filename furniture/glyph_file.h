@@ -57,6 +57,11 @@ class GlyphFile {
     bool addfile(const std::string& path, std::string* problem);
     bool load(unsigned block, const Entry& entry, std::string* problem);
     bool loadkinds(unsigned block, const Entry& entry, std::string* problem);
+    // The first size bytes of a block, or false with the problem; and the problem of a
+    // block whose kinds do not match the glyphs it holds.
+    bool readblock(const Entry& entry, std::size_t size, std::vector<std::uint8_t>* bytes,
+                   std::string* problem) const;
+    std::string kindsproblem(unsigned block, const Entry& entry) const;
 
     std::vector<std::string> places_;
     bool opened_ = false;

@@ -112,7 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string reason;
     if (json && reading.encoding.empty()) checkjson(bytes);
     static GlyphFile glyphs({PIECHART_GLYPH_FILE});
-    if (!parsedataset(bytes, kind, "fuzz", "fuzz", nullptr, reading, &set, &reason, &glyphs)) {
+    if (!parsedataset(
+            bytes,
+            {.kind = kind, .name = "fuzz", .stem = "fuzz", .reading = reading, .glyphs = &glyphs},
+            &set, &reason)) {
         require(!reason.empty() && safeline(reason), "refused without a safe one-line reason");
         // The place and the words, with the file's text in it cut at 40 characters of at
         // most 8 bytes each (<U+001B>).

@@ -21,23 +21,7 @@ most=${IDLE_MAX_WAKEUPS:-2}
 [ -x "$bin/piechart" ] || { echo "no $bin/piechart: build first" >&2; exit 2; }
 [ -f "$bin/8x16.rk" ] || { echo "no $bin/8x16.rk: build first" >&2; exit 2; }
 
-work=$(mktemp -d)
-xvfb=""
-chart=""
-cleanup() {
-  [ -n "$chart" ] && kill "$chart" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb chooses a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$root/scripts/virtual_display.sh"
 xdotool mousemove 0 0  # the pointer rests outside the window
 
 if [ "${IDLE_SILENT:-0}" = 1 ]; then

@@ -1,6 +1,5 @@
 #include "tools/glyph_tool.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <utf8proc.h>
 
@@ -213,13 +212,7 @@ int makeglyphfile(const std::string& psfpath, const std::string& hexpath, const 
                   bool split) {
     std::vector<std::uint8_t> psf;
     std::string reason;
-    const int fd = ::open(psfpath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        std::fprintf(stderr, "psf2rk: %s: cannot open: %s\n", psfpath.c_str(),
-                     std::strerror(errno));
-        return 1;
-    }
-    if (!readpsffile(fd, psf, reason)) {
+    if (!readpsfpath(psfpath, psf, reason)) {
         std::fprintf(stderr, "psf2rk: %s: %s\n", psfpath.c_str(), reason.c_str());
         return 1;
     }

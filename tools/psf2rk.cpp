@@ -6,9 +6,6 @@
 // only up to a bound far above any console font's size. Its command line is built as the
 // programs' are (programs/common/command_line.h).
 
-#include <fcntl.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -74,12 +71,7 @@ int main(int argc, char** argv) {
     if (!glyphs.unifont.empty()) return makeglyphfile(input, glyphs.unifont, output, glyphs.blocks);
     std::vector<std::uint8_t> bytes;
     std::string reason;
-    const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        std::fprintf(stderr, "psf2rk: %s: cannot open: %s\n", input.c_str(), std::strerror(errno));
-        return 1;
-    }
-    if (!readpsffile(fd, bytes, reason)) {
+    if (!readpsfpath(input, bytes, reason)) {
         std::fprintf(stderr, "psf2rk: %s: %s\n", input.c_str(), reason.c_str());
         return 1;
     }

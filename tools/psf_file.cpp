@@ -1,5 +1,6 @@
 #include "tools/psf_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -37,4 +38,13 @@ bool readpsffile(int fd, std::vector<std::uint8_t>& bytes, std::string& reason, 
     }
     gzclose(file);
     return true;
+}
+
+bool readpsfpath(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    return readpsffile(fd, bytes, reason);
 }

@@ -16,3 +16,7 @@ inline constexpr std::size_t maxpsfbytes = 4 * 1024 * 1024;
 // limit bytes once uncompressed.
 bool readpsffile(int fd, std::vector<std::uint8_t>& bytes, std::string& reason,
                  std::size_t limit = maxpsfbytes);
+
+// The same for the font file at path. False, with a one-line reason, when it cannot be
+// opened either.
+bool readpsfpath(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason);

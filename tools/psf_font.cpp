@@ -99,29 +99,6 @@ bool readpsf1header(Bytes b, Layout& layout, std::string& reason) {
     return true;
 }
 
-// Per glyph: uint16 LE characters, 0xFFFE before the sequences, 0xFFFF at the end.
-bool readpsf1table(Bytes b, const Layout& layout, const Named& named, std::string& reason) {
-    std::size_t at = layout.table;
-    for (std::size_t glyph = 0; glyph < layout.glyphs; ++glyph) {
-        bool sequences = false;
-        for (;;) {
-            if (b.size() - at < 2) {
-                reason = "Unicode table is truncated";
-                return false;
-            }
-            const std::uint16_t u = le16(b, at);
-            at += 2;
-            if (u == 0xFFFF) break;
-            if (u == 0xFFFE) {
-                sequences = true;
-            } else if (!sequences) {
-                named(u, glyph);
-            }
-        }
-    }
-    return true;
-}
-
 bool readpsf2header(Bytes b, Layout& layout, std::string& reason) {
     if (b.size() < psf2headerbytes) {
         reason = "PSF2 header is truncated";
@@ -206,35 +183,61 @@ bool decodeutf8(Bytes b, std::size_t& at, char32_t& u) {
     return true;
 }
 
-// Per glyph: UTF-8 characters, 0xFE before the sequences, 0xFF at the end. Neither byte
-// occurs in UTF-8, so the sequences can be skipped without decoding them.
-bool readpsf2table(Bytes b, const Layout& layout, const Named& named, std::string& reason) {
+// What one step through a Unicode table finds: the glyph's end mark, the mark before its
+// sequences, a character (or an entry of a sequence), or a fault.
+enum class Entry { end, sequences, character, truncated, malformed };
+
+// Walks a Unicode table, per glyph up to its end mark, with next(at, sequences, u) reading
+// one entry of the table's bytes at at; the characters before the glyph's sequences are named.
+template <class Next>
+bool readtable(const Layout& layout, const Named& named, std::string& reason, Next next) {
     std::size_t at = layout.table;
     for (std::size_t glyph = 0; glyph < layout.glyphs; ++glyph) {
         bool sequences = false;
         for (;;) {
-            if (at >= b.size()) {
+            char32_t u = 0;
+            const Entry entry = next(at, sequences, u);
+            if (entry == Entry::truncated) {
                 reason = "Unicode table is truncated";
                 return false;
             }
-            if (b[at] == 0xFF) {
-                ++at;
-                break;
-            }
-            if (b[at] == 0xFE || sequences) {
-                sequences = true;
-                ++at;
-                continue;
-            }
-            char32_t u;
-            if (!decodeutf8(b, at, u)) {
+            if (entry == Entry::malformed) {
                 reason = "Unicode table has bad UTF-8 at byte " + std::to_string(at);
                 return false;
             }
-            named(u, glyph);
+            if (entry == Entry::end) break;
+            if (entry == Entry::sequences) {
+                sequences = true;
+            } else if (!sequences) {
+                named(u, glyph);
+            }
         }
     }
     return true;
+}
+
+// Per glyph: uint16 LE characters, 0xFFFE before the sequences, 0xFFFF at the end.
+bool readpsf1table(Bytes b, const Layout& layout, const Named& named, std::string& reason) {
+    return readtable(layout, named, reason, [b](std::size_t& at, bool, char32_t& u) {
+        if (b.size() - at < 2) return Entry::truncated;
+        u = le16(b, at);
+        at += 2;
+        return u == 0xFFFF ? Entry::end : u == 0xFFFE ? Entry::sequences : Entry::character;
+    });
+}
+
+// Per glyph: UTF-8 characters, 0xFE before the sequences, 0xFF at the end. Neither byte
+// occurs in UTF-8, so the sequences can be skipped without decoding them.
+bool readpsf2table(Bytes b, const Layout& layout, const Named& named, std::string& reason) {
+    return readtable(layout, named, reason, [b](std::size_t& at, bool sequences, char32_t& u) {
+        if (at >= b.size()) return Entry::truncated;
+        const std::uint8_t byte = b[at];
+        if (byte == 0xFF || byte == 0xFE || sequences) {
+            ++at;
+            return byte == 0xFF ? Entry::end : Entry::sequences;
+        }
+        return decodeutf8(b, at, u) ? Entry::character : Entry::malformed;
+    });
 }
 
 // The font's layout from its header, with its kind.

@@ -116,8 +116,12 @@ TEST(DataFileMemory, CostlyFilesAreRefusedHoldingLittleBeyondTheirSize) {
         GlyphFile glyphs({PIECHART_GLYPH_FILE});
         const std::size_t before = held;
         most = held;
-        EXPECT_FALSE(parsedataset(file.text, file.json ? DataKind::json : DataKind::delimited,
-                                  "data", "data", nullptr, {}, &data, &reason, &glyphs))
+        EXPECT_FALSE(parsedataset(file.text,
+                                  {.kind = file.json ? DataKind::json : DataKind::delimited,
+                                   .name = "data",
+                                   .stem = "data",
+                                   .glyphs = &glyphs},
+                                  &data, &reason))
             << file.what;
         EXPECT_LE(most - before, 3 * file.text.size() + (64 << 10))
             << file.what << " (" << file.text.size() << " bytes): " << reason;

@@ -49,10 +49,13 @@ bool onesafeline(const std::string& message) {
 
 bool readcsv(const std::string& text, DataSet* data, std::string* reason,
              const std::string* title = nullptr) {
-    return parsedataset(text, DataKind::delimited, "data.csv", "data", title, {}, data, reason);
+    return parsedataset(
+        text, {.kind = DataKind::delimited, .name = "data.csv", .stem = "data", .title = title},
+        data, reason);
 }
 bool readjson(const std::string& text, DataSet* data, std::string* reason) {
-    return parsedataset(text, DataKind::json, "data.json", "data", nullptr, {}, data, reason);
+    return parsedataset(text, {.kind = DataKind::json, .name = "data.json", .stem = "data"}, data,
+                        reason);
 }
 
 TEST(DataFile, CsvAsSpreadsheetsWriteIt) {
@@ -153,8 +156,9 @@ TEST(DataFile, TitleOptionWinsOverFileAndName) {
     DataSet d;
     std::string why;
     const std::string title = "Mine";
-    ASSERT_TRUE(parsedataset(R"({"title": "Theirs", "slices": [{"name": "A", "value": 1}]})",
-                             DataKind::json, "x.json", "x", &title, {}, &d, &why));
+    ASSERT_TRUE(parsedataset(
+        R"({"title": "Theirs", "slices": [{"name": "A", "value": 1}]})",
+        {.kind = DataKind::json, .name = "x.json", .stem = "x", .title = &title}, &d, &why));
     EXPECT_EQ(d.title, "Mine");
 }
 
@@ -186,21 +190,33 @@ TEST(DataFile, LimitsCountCellsAWideCharacterTakingTwo) {
     for (int i = 0; i < 24; ++i) wide24 += "中";
     for (int i = 0; i < 49; ++i) greek49 += "α";
     const std::string title38 = wide24.substr(0, 14 * 3) + wide24;  // 38 wide characters
-    EXPECT_TRUE(parsedataset(wide24 + "x,1\n", DataKind::delimited, "data.csv", "data", &title38,
-                             {}, &d, &why,
-                             &glyphs))
+    EXPECT_TRUE(parsedataset(wide24 + "x,1\n",
+                             {.kind = DataKind::delimited,
+                              .name = "data.csv",
+                              .stem = "data",
+                              .title = &title38,
+                              .glyphs = &glyphs},
+                             &d, &why))
         << why;  // 49 cells, and a title of 76
-    EXPECT_TRUE(parsedataset(greek49 + ",1\n", DataKind::delimited, "data.csv", "data", nullptr, {},
-                             &d, &why,
-                             &glyphs))
+    EXPECT_TRUE(parsedataset(
+        greek49 + ",1\n",
+        {.kind = DataKind::delimited, .name = "data.csv", .stem = "data", .glyphs = &glyphs}, &d,
+        &why))
         << why;  // 49 cells of four bytes each fill the entry
     EXPECT_EQ(std::strlen(d.inf[0]), 49u * 3u);
-    EXPECT_FALSE(parsedataset(wide24 + "xy,1\n", DataKind::delimited, "data.csv", "data", nullptr,
-                              {}, &d, &why, &glyphs));
+    EXPECT_FALSE(parsedataset(
+        wide24 + "xy,1\n",
+        {.kind = DataKind::delimited, .name = "data.csv", .stem = "data", .glyphs = &glyphs}, &d,
+        &why));
     EXPECT_EQ(why, "data.csv: line 1: the name is 50 characters wide; at most 49 fit");
     const std::string title39 = title38 + "中";
-    EXPECT_FALSE(parsedataset("a,1\n", DataKind::delimited, "data.csv", "data", &title39, {}, &d,
-                              &why, &glyphs));
+    EXPECT_FALSE(parsedataset("a,1\n",
+                              {.kind = DataKind::delimited,
+                               .name = "data.csv",
+                               .stem = "data",
+                               .title = &title39,
+                               .glyphs = &glyphs},
+                              &d, &why));
     EXPECT_EQ(why,
               "data.csv: the title: it is 78 characters wide; the title bar holds at most 77 "
               "beside the close box");
@@ -224,8 +240,10 @@ TEST(DataFile, ANameOfFourByteCharactersInOneCellEachFitsItsEntry) {
     for (int i = 0; i < 49; ++i) olditalic49 += "\xf0\x90\x8c\x80";  // U+10300
     DataSet d;
     std::string why;
-    ASSERT_TRUE(parsedataset(olditalic49 + ",1\nb,1\n", DataKind::delimited, "data.csv", "data",
-                             nullptr, {}, &d, &why, &glyphs))
+    ASSERT_TRUE(parsedataset(
+        olditalic49 + ",1\nb,1\n",
+        {.kind = DataKind::delimited, .name = "data.csv", .stem = "data", .glyphs = &glyphs}, &d,
+        &why))
         << why;
     EXPECT_EQ(std::strlen(d.inf[0]), 49u * 5u);
     EXPECT_STREQ(d.inf[1], "b");
@@ -240,8 +258,9 @@ TEST(DataFile, LettersOfEveryLanguageTheScreenCanShow) {
     DataSet d;
     std::string why;
     const std::string csv = "Café,1\nüßäŁżΕα,1\n€£½×,1\n中文,1\nCafe\xcc\x81,1\nКуба,1\n";
-    ASSERT_TRUE(
-        parsedataset(csv, DataKind::delimited, "data.csv", "data", nullptr, {}, &d, &why, &glyphs))
+    ASSERT_TRUE(parsedataset(
+        csv, {.kind = DataKind::delimited, .name = "data.csv", .stem = "data", .glyphs = &glyphs},
+        &d, &why))
         << why;
     ASSERT_EQ(d.n, 6);
     EXPECT_STREQ(d.inf[0], "Caf\x01\xc3\xa9");
@@ -271,8 +290,13 @@ TEST(DataFile, TheTitleForTheWindowIsTheTextInUtf8) {
           "b"}) {
         DataSet d;
         std::string why;
-        ASSERT_TRUE(parsedataset("a,1\n", DataKind::delimited, "data.csv", "data", &title, {}, &d,
-                                 &why, &glyphs))
+        ASSERT_TRUE(parsedataset("a,1\n",
+                                 {.kind = DataKind::delimited,
+                                  .name = "data.csv",
+                                  .stem = "data",
+                                  .title = &title,
+                                  .glyphs = &glyphs},
+                                 &d, &why))
             << why;
         const bool replaced = title.find("\xf0") != std::string::npos;
         EXPECT_EQ(cellsutf8(d.title), replaced ? "a\xef\xbf\xbd"
@@ -289,9 +313,10 @@ TEST(DataFile, ACharacterNeitherFontHasIsShownAsTheReplacementWithOneWarning) {
     GlyphFile glyphs({PIECHART_GLYPH_FILE});
     DataSet d;
     std::string why;
-    ASSERT_TRUE(parsedataset("a,1\n\xf0\x9f\x98\x80 smile,1\nb\xf0\x9f\x8d\x8e,1\n",
-                             DataKind::delimited, "data.csv", "data", nullptr, {}, &d, &why,
-                             &glyphs))
+    ASSERT_TRUE(parsedataset(
+        "a,1\n\xf0\x9f\x98\x80 smile,1\nb\xf0\x9f\x8d\x8e,1\n",
+        {.kind = DataKind::delimited, .name = "data.csv", .stem = "data", .glyphs = &glyphs}, &d,
+        &why))
         << why;
     EXPECT_STREQ(d.inf[1], "\x01\xef\xbf\xbd smile");  // U+FFFD, Unifont's, in one cell
     EXPECT_EQ(d.warning,
@@ -300,8 +325,8 @@ TEST(DataFile, ACharacterNeitherFontHasIsShownAsTheReplacementWithOneWarning) {
     ASSERT_EQ(d.glyphs.size(), 1u);
     EXPECT_EQ(d.glyphs[0].code, 0xFFFDu);
     // Without a glyph file every character outside code page 866 is one.
-    ASSERT_TRUE(
-        parsedataset("Café,1\n", DataKind::delimited, "data.csv", "data", nullptr, {}, &d, &why))
+    ASSERT_TRUE(parsedataset(
+        "Café,1\n", {.kind = DataKind::delimited, .name = "data.csv", .stem = "data"}, &d, &why))
         << why;
     EXPECT_STREQ(d.inf[0], "Caf\x01\xef\xbf\xbd");
     EXPECT_EQ(d.warning,
@@ -314,8 +339,10 @@ TEST(DataFile, ATitleFromTheFilesNameIsNeverRefusedButShortened) {
     DataSet d;
     std::string why;
     auto fromname = [&](const std::string& stem) {
-        EXPECT_TRUE(parsedataset("a,1\n", DataKind::delimited, stem + ".csv", stem, nullptr, {}, &d,
-                                 &why, &glyphs))
+        EXPECT_TRUE(parsedataset(
+            "a,1\n",
+            {.kind = DataKind::delimited, .name = stem + ".csv", .stem = stem, .glyphs = &glyphs},
+            &d, &why))
             << why;
         return d.title;
     };
@@ -339,8 +366,13 @@ TEST(DataFile, ATitleFromTheFilesNameIsNeverRefusedButShortened) {
               "shown as the replacement glyph, as are 2 more");
     // A title of the file's own or the user's is refused as before.
     const std::string mine(78, 't');
-    EXPECT_FALSE(
-        parsedataset("a,1\n", DataKind::delimited, "x.csv", "x", &mine, {}, &d, &why, &glyphs));
+    EXPECT_FALSE(parsedataset("a,1\n",
+                              {.kind = DataKind::delimited,
+                               .name = "x.csv",
+                               .stem = "x",
+                               .title = &mine,
+                               .glyphs = &glyphs},
+                              &d, &why));
 }
 
 struct Bad {
@@ -463,9 +495,12 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         DataSet d;
         std::string why;
         GlyphFile glyphs({PIECHART_GLYPH_FILE});
-        const bool ok =
-            parsedataset(c.text, c.json ? DataKind::json : DataKind::delimited,
-                         c.json ? "data.json" : "data.csv", "data", nullptr, {}, &d, &why, &glyphs);
+        const bool ok = parsedataset(c.text,
+                                     {.kind = c.json ? DataKind::json : DataKind::delimited,
+                                      .name = c.json ? "data.json" : "data.csv",
+                                      .stem = "data",
+                                      .glyphs = &glyphs},
+                                     &d, &why);
         EXPECT_FALSE(ok) << c.text;
         const std::string want = (c.json ? "data.json: " : "data.csv: ") + c.message;
         EXPECT_EQ(why.substr(0, want.size()), want) << c.text;
@@ -651,8 +686,10 @@ TEST(DataFile, RowsBeyondTwelveMergeTheSmallestIntoOtherLevelByLevel) {
         reading.othername = c.othername;
         DataSet d;
         std::string why;
-        ASSERT_TRUE(parsedataset(sheet(c.values), DataKind::delimited, "data.csv", "data", nullptr,
-                                 reading, &d, &why))
+        ASSERT_TRUE(parsedataset(
+            sheet(c.values),
+            {.kind = DataKind::delimited, .name = "data.csv", .stem = "data", .reading = reading},
+            &d, &why))
             << why;
         ASSERT_EQ(d.rows.levels, static_cast<int>(c.levels.size()));
         for (int l = 0; l < d.rows.levels; ++l)
@@ -701,16 +738,23 @@ TEST(DataFile, TheOtherNameIsCheckedAsASliceNameIs) {
         std::string why;
         GlyphFile glyphs({PIECHART_GLYPH_FILE});
         // Refused whatever the file, one of a few rows included.
-        EXPECT_FALSE(parsedataset("a,1\n", DataKind::delimited, "data.csv", "data", nullptr,
-                                  reading, &d, &why, &glyphs));
+        EXPECT_FALSE(parsedataset("a,1\n",
+                                  {.kind = DataKind::delimited,
+                                   .name = "data.csv",
+                                   .stem = "data",
+                                   .reading = reading,
+                                   .glyphs = &glyphs},
+                                  &d, &why));
         EXPECT_EQ(why.substr(0, c.refusal.size()), c.refusal);
     }
     DataReading wide;
     wide.othername = std::string(49, 'o');
     DataSet d;
     std::string why;
-    EXPECT_TRUE(parsedataset(sheet(counting(1, 13)), DataKind::delimited, "data.csv", "data",
-                             nullptr, wide, &d, &why))
+    EXPECT_TRUE(parsedataset(
+        sheet(counting(1, 13)),
+        {.kind = DataKind::delimited, .name = "data.csv", .stem = "data", .reading = wide}, &d,
+        &why))
         << why;
     EXPECT_EQ(std::string(d.inf[11]), std::string(49, 'o'));
 }
@@ -733,8 +777,10 @@ TEST(DataFile, LevelTitlesNameTheirDepthAndAreShortenedToTheBar) {
     GlyphFile glyphs({PIECHART_GLYPH_FILE});
     DataSet d;
     std::string why;
-    ASSERT_TRUE(parsedataset(sheet(counting(1, 13)), DataKind::delimited, "data.csv", "data",
-                             nullptr, {}, &d, &why, &glyphs));
+    ASSERT_TRUE(parsedataset(
+        sheet(counting(1, 13)),
+        {.kind = DataKind::delimited, .name = "data.csv", .stem = "data", .glyphs = &glyphs}, &d,
+        &why));
     EXPECT_EQ(d.ellipsis, std::string(1, narrowmark) + "\xe2\x80\xa6");
     EXPECT_EQ(d.ellipsiscells, 1);
 }

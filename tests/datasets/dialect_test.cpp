@@ -359,8 +359,10 @@ TEST(DialectProperty, SheetsWrittenEveryWayReadBack) {
         const Sheet sheet = randomsheet(rng);
         DataSet d;
         std::string why;
-        const bool ok = parsedataset(sheet.bytes, DataKind::delimited, "s.csv", "s", nullptr,
-                                     sheet.reading, &d, &why);
+        const bool ok = parsedataset(
+            sheet.bytes,
+            {.kind = DataKind::delimited, .name = "s.csv", .stem = "s", .reading = sheet.reading},
+            &d, &why);
         double total = 0;
         for (const double v : sheet.values) total += v;
         if (total == 0) {

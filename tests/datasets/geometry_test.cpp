@@ -3,16 +3,19 @@
 // first picture and every pull-out and held to every check of the property test.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "furniture/font_file.h"
+#include "tests/support/builtin_chart.h"
 #include "tests/support/chart_check.h"
 #include "tests/support/headless_run.h"
 
 namespace {
 
-const std::vector<double> builtin = {150, 50, 50, 50, 30, 20, 90, 40};
+// The built-in chart's values (builtin_chart.h, the same facts the check works from).
+const std::vector<double> builtin(std::begin(chart::values), std::end(chart::values));
 
 class FirstPicture : public chart::Visitor {
   public:

@@ -146,8 +146,13 @@ TEST_P(Property, RowsOfAnyNumberMergeIntoLevelsThatKeepTheirPromises) {
         DataSet set;
         std::string why;
         const std::string context = std::to_string(n) + " rows, kind " + std::to_string(kind);
-        const bool ok = parsedataset(text, json ? DataKind::json : DataKind::delimited, "p.csv",
-                                     "p", nullptr, reading, &set, &why, &glyphs);
+        const bool ok = parsedataset(text,
+                                     {.kind = json ? DataKind::json : DataKind::delimited,
+                                      .name = "p.csv",
+                                      .stem = "p",
+                                      .reading = reading,
+                                      .glyphs = &glyphs},
+                                     &set, &why);
         // A name of the generated letters may be refused (a lone accent at its start is
         // no character of its own, a name may be only spaces): the refusal names it.
         if (!ok) {

@@ -15,7 +15,7 @@
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
 #include "tests/support/builtin_chart.h"
-#include "tests/support/fresh_kit.h"
+#include "tests/support/screen_test.h"
 
 namespace furnituretest {
 
@@ -51,10 +51,10 @@ inline int textbit(const char* text, int x0, int y0, int x, int y) {
 }
 
 // Fresh kit in the graphics mode with the test font, screen all 0.
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public FreshScreenTest {
   protected:
     void SetUp() override {
-        res640();
+        FreshScreenTest::SetUp();
         const Font font = makefont();
         fontset(&font);
     }
@@ -78,8 +78,6 @@ class ScreenTest : public ::testing::Test {
         if (wrong == 0) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << wrong << " pixels differ:" << first;
     }
-
-    FreshKit fresh;
 };
 
 // The colour table of the start-up: slices 1..12, frame 100, close box 102, background 0.

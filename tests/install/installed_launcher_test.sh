@@ -11,16 +11,8 @@
 #   installed_launcher_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-xvfb=""
-chart=""
-cleanup() {
-  [ -n "$chart" ] && kill "$chart" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# $work, the virtual X server and the clean-up on exit.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual_display.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix=$work/prefix
@@ -72,12 +64,6 @@ printf 'Café,1\n' > letters.csv
   || fail "the installed runner refused letters beyond code page 866"
 [ ! -s "$work/runs.err" ] || fail "the installed glyph file was not found: $(cat "$work/runs.err")"
 cd "$work"
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
 
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"

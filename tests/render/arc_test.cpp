@@ -11,8 +11,6 @@
 
 namespace {
 
-using rendertest::snapshot;
-
 class ArcTest : public rendertest::RenderTest {};
 
 TEST_F(ArcTest, ChordCountsFollowTheSpan) {
@@ -144,7 +142,7 @@ TEST_F(ArcTest, KeptArcsSetExactlyThePixelsOfTheirChords) {
         }
         setview(20, 20, 619, 459);
         draw(a, 9);
-        return snapshot();
+        return screencopy();
     };
     for (const Arc& a : arcs) {
         const auto expected = picture(a, false);
@@ -164,7 +162,7 @@ TEST_F(ArcTest, KeptArcsOfRandomEllipsesSetThePixelsOfTheirChords) {
         kit::reset();
         res640();
         myduga(n1, n2, {319, 239, rx, ry}, 9);
-        return snapshot();
+        return screencopy();
     };
     for (int i = 0; i < 60; ++i) {
         const double n1 = angle(rng) / 200.0, n2 = n1 + angle(rng) / 200.0;
@@ -192,7 +190,7 @@ TEST_F(ArcTest, ArcsThatStartAlikeDrawTheirOwnChordsWhateverCameBefore) {
             if (i % 3 == 2) setview(250, 200, 330, 300);
             myduga(1.0, ends[i], {319, 289, 75, 30}, 9);
         }
-        return snapshot();
+        return screencopy();
     };
     for (std::size_t i = 0; i < std::size(ends); ++i)
         EXPECT_TRUE(picture(i, true) == picture(i, false)) << "to " << ends[i] << " after others";
@@ -213,7 +211,7 @@ TEST_F(ArcTest, ArcsStayExactWhenMoreArcsComeThanAreKept) {
                 myduga(n1, n2, {xc, yc, 40 + i % 9, 20 + i % 5}, i % 200);
             }
         }
-        return snapshot();
+        return screencopy();
     };
     EXPECT_TRUE(picture(true) == picture(false));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/render/pie_fixture.h"
+#include "tests/support/chart_check.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST_P(SliceFillTest, PaintsItsOwnFacesAndNothingElse) {
             for (int x = 0; x < kit::screenwidth; ++x) drwline(1, pattern(x, y), x, y, x, y);
         }
         detachedslice(slicechart(c.ugol, c.percent, c.color), 1, centre[0], centre[1]);
-        const SliceRegion region(c.ugol, c.percent, centre[0], centre[1]);
+        const chart::SliceArea region(c.ugol, c.percent, centre[0], centre[1]);
         int outside = 0, unpainted = 0;
         for (int y = 20; y <= 459; ++y) {
             for (int x = 20; x <= 619; ++x) {

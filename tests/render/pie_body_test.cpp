@@ -10,9 +10,6 @@
 
 namespace {
 
-using rendertest::countcolor;
-using rendertest::snapshot;
-
 // The start-up's chart with the built-in shares.
 using chart::h;
 using chart::rx;
@@ -58,9 +55,9 @@ class PieBodyTest : public rendertest::RenderTest {
 };
 
 TEST_F(PieBodyTest, NoSlicesDrawNothingAtAll) {
-    const auto before = snapshot();
+    const auto before = screencopy();
     draw(0);
-    EXPECT_TRUE(snapshot() == before);
+    EXPECT_TRUE(screencopy() == before);
     EXPECT_TRUE(lines().empty());
 }
 
@@ -68,8 +65,8 @@ TEST_F(PieBodyTest, EveryLeadingPartLeavesNoScratchColourAndStaysInItsBox) {
     for (int k = 1; k <= 8; ++k) {
         fresh(background);
         draw(k);
-        EXPECT_EQ(countcolor(20), 0) << "k = " << k;
-        EXPECT_EQ(countcolor(21), 0) << "k = " << k;
+        EXPECT_EQ(countof(20), 0) << "k = " << k;
+        EXPECT_EQ(countof(21), 0) << "k = " << k;
         EXPECT_EQ(outsidethepie(), 0) << "k = " << k;
         for (int i = 0; i < k; ++i)
             EXPECT_EQ(probe((start(i) + end(i)) / 2, 0.5, 0), chart.color[i])
@@ -143,7 +140,7 @@ TEST_F(PieBodyTest, TheWholePieShowsEverySliceWhereTheGeometrySays) {
     EXPECT_EQ(kit::pixel(319, 300), chart.color[6]);
     EXPECT_EQ(kit::pixel(319, 209), 0);  // the back of the top face
     EXPECT_EQ(kit::pixel(319, 208), background);
-    EXPECT_EQ(countcolor(20) + countcolor(21), 0);
+    EXPECT_EQ(countof(20) + countof(21), 0);
 }
 
 // Slice 2 ends at 1.0417 half-turns: its top point is (244.6, 242.9) and its rim point
@@ -190,7 +187,7 @@ TEST_F(PieBodyTest, ThresholdsAtTheirExactValues) {
         EXPECT_EQ(countlines(20, xc, yc, xc, yc + h), c.endfaces) << c.what;
         EXPECT_EQ(countlines(20, top.x, top.y, rim.x, rim.y), c.edges20) << c.what;
         EXPECT_EQ(countlines(0, top.x, top.y, rim.x, rim.y), c.edges0) << c.what;
-        EXPECT_EQ(countcolor(20) + countcolor(21), 0) << c.what;
+        EXPECT_EQ(countof(20) + countof(21), 0) << c.what;
     }
 }
 
@@ -211,7 +208,7 @@ TEST_F(PieBodyTest, AnEndJustPastTheLeftmostPointStaysInsideThePie) {
             fresh(background);
             diagrammawithoutpart1(c.shares, k);
             EXPECT_EQ(outsidethepie(), 0) << c.what << ", k = " << k;
-            EXPECT_EQ(countcolor(20) + countcolor(21), 0) << c.what << ", k = " << k;
+            EXPECT_EQ(countof(20) + countof(21), 0) << c.what << ", k = " << k;
         }
         // The last slice's wall reaches from the left silhouette, over the sliver.
         EXPECT_EQ(kit::pixel(245, 270), chart.color[c.shares.n - 1]) << c.what;
@@ -229,7 +226,7 @@ TEST_F(PieBodyTest, TheShortcutsDrawThePieExactlyAsThePlainPaths) {
         setview(v.x1, v.y1, v.x2, v.y2);
         draw(k);
         draw(k);  // again, now from what was kept
-        return snapshot();
+        return screencopy();
     };
     for (const kit::View& v : views)
         for (int k = 0; k <= 8; ++k)

@@ -1,5 +1,6 @@
 // The built-in chart (tests/support/builtin_chart.h), a fresh kit with the start-up's
-// viewport, the lines a call draws, and the area a slice covers.
+// viewport, and the lines a call draws. The area a slice covers is chart::SliceArea
+// (tests/support/chart_check.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@
 #include "platform/kit/kit_state.h"
 #include "render/arc.h"
 #include "tests/support/builtin_chart.h"
-#include "tests/support/fresh_kit.h"
 #include "tests/support/line_recorder.h"
+#include "tests/support/screen_test.h"
 
 namespace pullouttest {
 
@@ -48,76 +49,11 @@ inline Chart slicechart(double ugol, double percent, int color) {
     return c;
 }
 
-// A fresh kit in the graphics mode with the start-up's viewport, the inner area. The kit
-// is let go in TearDown, before a derived fixture's backend goes.
-class PieTest : public ::testing::Test {
+// A fresh kit in the graphics mode with the start-up's viewport, the inner area.
+class PieTest : public FreshScreenTest {
   protected:
-    void SetUp() override { startkit(nullptr); }
-    void TearDown() override { freshkit.attach(nullptr); }
-    void startkit(kit::Backend* backend) {
-        freshkit.attach(backend);
-        res640();
-        setview(20, 20, 619, 459);
-    }
+    void SetUp() override { startinner(); }
     static void paintview(int c) { drwfillbox(1, c, 0, 0, 639, 479); }
-    static std::vector<std::uint8_t> screencopy() {
-        return {kit::screen(), kit::screen() + kit::screenwidth * kit::screenheight};
-    }
-    static int count(int c) {
-        int k = 0;
-        for (int y = 0; y < kit::screenheight; ++y) {
-            for (int x = 0; x < kit::screenwidth; ++x) k += kit::pixel(x, y) == c;
-        }
-        return k;
-    }
-
-    FreshKit freshkit;
-};
-
-}  // namespace pullouttest
-
-namespace pullouttest {
-
-// The screen area a solid slice covers with its top face centred on (cx, cy): every
-// point of its top sector, and every point up to h below one. Kept per column as the
-// lowest and highest y of the top sector there, from dense samples of the sector.
-class SliceRegion {
-  public:
-    SliceRegion(double ugol, double percent, int cx, int cy) {
-        lo.assign(kit::screenwidth, 1e9);
-        hi.assign(kit::screenwidth, -1e9);
-        const double a = 2 * ugol * pi, b = 2 * (ugol + percent) * pi;
-        constexpr int radii = 300, angles = 2000;
-        for (int j = 0; j <= angles; ++j) {
-            const double t = a + (b - a) * j / angles;
-            for (int r = 0; r <= radii; ++r) {
-                const double px = cx + rx * std::cos(t) * r / radii;
-                const double py = cy - ry * std::sin(t) * r / radii;
-                const int c = static_cast<int>(std::floor(px));
-                if (c < 0 || c >= kit::screenwidth) continue;
-                lo[c] = std::min(lo[c], py);
-                hi[c] = std::max(hi[c], py);
-            }
-        }
-    }
-    // Pixel (x, y) lies within d pixels of the area.
-    bool near(int x, int y, int d) const {
-        for (int c = std::max(0, x - d); c <= std::min(kit::screenwidth - 1, x + d); ++c) {
-            if (lo[c] - d <= y && y <= hi[c] + h + d) return true;
-        }
-        return false;
-    }
-    // Pixel (x, y) lies more than d pixels inside the area.
-    bool deep(int x, int y, int d) const {
-        if (x - d < 0 || x + d >= kit::screenwidth) return false;
-        for (int c = x - d; c <= x + d; ++c) {
-            if (!(lo[c] + d <= y && y + 1 <= hi[c] + h - d)) return false;
-        }
-        return true;
-    }
-
-  private:
-    std::vector<double> lo, hi;
 };
 
 }  // namespace pullouttest

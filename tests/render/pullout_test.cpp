@@ -44,7 +44,7 @@ class PulloutTest : public PieTest {
     void SetUp() override {
         backend.keepscreens = true;
         backend.buttons = 1;  // the hold ends at its first poll
-        startkit(&backend);
+        startinner(&backend);
         static Font font{};
         font.width = 8;
         font.height = 16;
@@ -143,7 +143,7 @@ TEST_F(PulloutTest, SliceZeroSlidesOutSixFramesHoldsAndSlidesBack) {
     }
 
     // Back: the pointer shows again, and under it the whole pie on a cleared inner area.
-    EXPECT_GT(count(15), 0);
+    EXPECT_GT(countof(15), 0);
     mousehide();
     EXPECT_TRUE(screencopy() == whole);
 }
@@ -165,7 +165,7 @@ TEST_F(PulloutTest, AnyButtonAnywhereEndsTheHold) {
         backend.keepscreens = true;
         backend.idlepolls = c.idlepolls;
         backend.buttons = c.buttons;
-        startkit(&backend);
+        startinner(&backend);
         startpointer(c.px, c.py);
         pullout(3);
         const std::vector<std::string> want = {
@@ -188,7 +188,7 @@ TEST_F(PulloutTest, TheRenderersPhasesOnlyDraw) {
     diagrammawithoutpart1(builtinchart(), n);
     startpointer(500, 400);
     mousehide();
-    const int pointer = count(15);
+    const int pointer = countof(15);
     Pullout out;
     ASSERT_TRUE(slideout(builtinchart(), 0, &out));
     EXPECT_EQ(backend.runs(), (std::vector<std::string>{"frame x6"}));
@@ -196,7 +196,7 @@ TEST_F(PulloutTest, TheRenderersPhasesOnlyDraw) {
     slideback(builtinchart(), out);
     endpullout(&out);
     EXPECT_EQ(backend.runs(), (std::vector<std::string>{"frame x12"}));
-    EXPECT_EQ(count(15), pointer);
+    EXPECT_EQ(countof(15), pointer);
     EXPECT_TRUE(backend.held.empty());
 }
 
@@ -210,7 +210,7 @@ TEST_F(PulloutTest, WithoutBlockMemoryItStopsBeforeTheAnimation) {
 
     EXPECT_EQ(askedbytes, 17293u);
     EXPECT_TRUE(backend.log.empty());
-    EXPECT_EQ(count(15), 0) << "the pointer shows";
+    EXPECT_EQ(countof(15), 0) << "the pointer shows";
     // The cleared rectangle is (244, 164) to (394, 319).
     for (int y = 164; y <= 319; ++y) {
         EXPECT_EQ(kit::pixel(243, y), 50) << y;

@@ -10,34 +10,24 @@
 
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
-#include "tests/support/fresh_kit.h"
 #include "tests/support/line_recorder.h"
+#include "tests/support/screen_test.h"
 
 namespace rendertest {
 
 using support::Line;
 
-inline std::vector<std::uint8_t> snapshot() {
-    return {kit::screen(), kit::screen() + kit::screenwidth * kit::screenheight};
-}
-
-inline int countcolor(int color) {
-    const std::uint8_t* s = kit::screen();
-    return static_cast<int>(std::count(s, s + kit::screenwidth * kit::screenheight, color));
-}
-
 // The program's screen after its start-up narrowed the view: the whole screen in
 // background, the viewport the window's inner area. The shortcuts are on, as in the
 // program; the recorder has every line.
-class RenderTest : public ::testing::Test {
+class RenderTest : public FreshScreenTest {
   protected:
     void SetUp() override { fresh(0); }
 
     void fresh(int background) {
-        freshkit.attach(nullptr);
-        res640();
+        startkit();
         if (background != 0) drwfillbox(1, background, 0, 0, 639, 479);
-        setview(20, 20, 619, 459);
+        viewinner();
         recorder.restart();
     }
 
@@ -47,7 +37,6 @@ class RenderTest : public ::testing::Test {
         return recorder.count({color, x1, y1, x2, y2});
     }
 
-    FreshKit freshkit;
     support::LineRecorder recorder;
 };
 

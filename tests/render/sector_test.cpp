@@ -8,9 +8,6 @@
 
 namespace {
 
-using rendertest::countcolor;
-using rendertest::snapshot;
-
 using chart::rx;
 using chart::ry;
 using chart::xc;
@@ -48,7 +45,7 @@ TEST_F(SectorTest, FillsWithItsColourAndOutlinesInTheLineColour) {
     EXPECT_EQ(kit::pixel(340, 226), 5);  // half way out along 56 degrees, the middle angle
     EXPECT_EQ(kit::pixel(330, 239), 0);  // the start radius runs along the centre row
     EXPECT_EQ(kit::pixel(250, 200), 0);  // outside: nothing else changed
-    EXPECT_EQ(countcolor(20) + countcolor(21), 0);
+    EXPECT_EQ(countof(20) + countof(21), 0);
 }
 
 // A single fill in the slice colour would stop at pixels already in that colour and
@@ -70,7 +67,7 @@ TEST_F(SectorTest, AnAreaThatAlreadyShowsTheColourEndsUniform) {
         drwline(1, 9, 290, 200, 340, 236);  // another colour, which the fills paint over
         myfillsector(0.0, 0.625, {xc, yc, rx, ry}, 5, 0);
         EXPECT_EQ(wrongpixelsinside(0.0, 0.625, 5), 0) << c.what;
-        EXPECT_EQ(countcolor(20) + countcolor(21), 0) << c.what;
+        EXPECT_EQ(countof(20) + countof(21), 0) << c.what;
     }
 }
 
@@ -79,18 +76,18 @@ TEST_F(SectorTest, DrawingAgainWithTheSameArgumentsChangesNothing) {
     for (const auto& s : sectors) {
         fresh(50);
         myfillsector(s[0], s[1], {xc, yc, rx, ry}, 6, 0);
-        const auto once = snapshot();
+        const auto once = screencopy();
         myfillsector(s[0], s[1], {xc, yc, rx, ry}, 6, 0);
-        EXPECT_TRUE(snapshot() == once) << s[0] << " to " << s[1];
+        EXPECT_TRUE(screencopy() == once) << s[0] << " to " << s[1];
     }
 }
 
 // The pie body outlines every top face in 20 first and then in its line colour.
 TEST_F(SectorTest, AnOutlineOfTwentyIsCoveredByTheNextLineColour) {
     myfillsector(1.0417, 1.25, {xc, yc, rx, ry}, 4, 20);
-    EXPECT_GT(countcolor(20), 0);
+    EXPECT_GT(countof(20), 0);
     myfillsector(1.0417, 1.25, {xc, yc, rx, ry}, 4, 0);
-    EXPECT_EQ(countcolor(20) + countcolor(21), 0);
+    EXPECT_EQ(countof(20) + countof(21), 0);
     EXPECT_EQ(wrongpixelsinside(1.0417, 1.25, 4), 0);
 }
 
@@ -117,8 +114,8 @@ TEST_F(SectorTest, ASectorNarrowerThanFiveDegreesStaysInside) {
                     kit::pixel(x, y) != 50)
                     ++outside;
         EXPECT_EQ(outside, 0) << c.n1 << " to " << c.n2;
-        EXPECT_EQ(countcolor(20) + countcolor(21), 0) << c.n1 << " to " << c.n2;
-        EXPECT_LT(countcolor(6), 2000) << c.n1 << " to " << c.n2;
+        EXPECT_EQ(countof(20) + countof(21), 0) << c.n1 << " to " << c.n2;
+        EXPECT_LT(countof(6), 2000) << c.n1 << " to " << c.n2;
     }
 }
 

@@ -60,8 +60,8 @@ TEST_P(TrailingSlicesTest, DrawsTheSlicesAfterTheGapAndTheFrameTheGapLeaves) {
     EXPECT_EQ(lines.has({0, xc, yc, xc, yc + h}), c.cutface) << "axis edge";
     EXPECT_EQ(lines.has({0, xc, yc + h, gx, grim}), c.cutface) << "lower edge at the gap";
 
-    EXPECT_EQ(count(20), 0);
-    EXPECT_EQ(count(21), 0);
+    EXPECT_EQ(countof(20), 0);
+    EXPECT_EQ(countof(21), 0);
     // Nothing outside the pie's box; inside it the gap keeps what was there.
     for (int y = 20; y <= 459; ++y) {
         for (int x = 20; x <= 619; ++x) {

@@ -1,7 +1,8 @@
-// The built-in chart as the tests and benchmarks see it. Its inputs come from the
-// program's own tables (app/builtin_data.h); what follows from them is written here once,
-// worked out from the chart's geometry: the start-up's centre and radii, the colour
-// table, the legend's labels, and points on every slice.
+// The built-in chart as the tests and benchmarks see it, and the one place its facts are
+// written. Its inputs come from the program's own tables (app/builtin_data.h); what
+// follows from them is worked out here from the chart's geometry: the start-up's centre
+// and radii, the inner area, the colour table, the legend's labels, and points on every
+// slice. The check of any data set's pictures (chart_check.h) builds on the same facts.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +24,11 @@ inline constexpr double pi = 3.141592653589793;
 
 // The start-up's chart: centred on (maxx / 2, maxy / 2), radii 75 and 30, 50 high.
 inline constexpr int xc = 319, yc = 239, rx = 75, ry = 30, h = 50;
+
+// The window's inner area inside its frame band of 20, the viewport the start-up sets,
+// and the screen's size in bytes (one palette index a pixel).
+inline constexpr int viewx1 = 20, viewy1 = 20, viewx2 = 619, viewy2 = 459;
+inline constexpr int screenbytes = 640 * 480;
 
 // The colour table: slice i has palette index i + 1; the frame band 100, the close box
 // 102, the inner area's background 0 (also the outlines' colour).

@@ -18,7 +18,6 @@ namespace chart {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
 constexpr double turn = 2 * pi;
 
 // The box the pie's pixels can take, with the pull-out block's margin of one pixel.
@@ -163,13 +162,13 @@ PieCheck checkpie(const std::uint8_t* screen, const std::vector<double>& shares,
     PieCheck check;
     check.perslice.assign(shares.size(), 0);
     const bool away = leftout >= 0;
-    SliceArea detached =
-        away ? SliceArea(bounds[leftout], shares[leftout], cx, cy, 2) : SliceArea(0, 0, 0, 0, 0);
+    const SliceArea detached =
+        away ? SliceArea(bounds[leftout], shares[leftout], cx, cy) : SliceArea(0, 0, 0, 0);
     for (int y = boxy1; y <= boxy2; ++y) {
         for (int x = boxx1; x <= boxx2; ++x) {
             const Owner o = classify(x, y, bounds);
             if (o.face == Face::none || o.slice == leftout) continue;
-            if (away && detached.covers(x, y)) continue;
+            if (away && detached.near(x, y, 2)) continue;
             ++check.checked;
             ++check.perslice[o.slice];
             const int got = screen[static_cast<std::size_t>(y) * 640 + x];
@@ -212,15 +211,15 @@ void slicecentre(const std::vector<double>& shares, int k, double i, int* cx, in
     *cy = static_cast<int>(yc - std::sin(m) * (ry * i));
 }
 
-SliceArea::SliceArea(double ugol, double share, int cx, int cy, int margin) {
+SliceArea::SliceArea(double ugol, double share, int cx, int cy) {
     if (!(share > 0)) return;
     const double a = ugol * turn, b = (ugol + share) * turn;
     const int angles = std::max(8, static_cast<int>(share * 1200));
     constexpr int radii = 30;
     x1 = cx - rx - 1;
-    x2 = cx + rx + 1;
-    const int w = x2 - x1 + 1;
-    std::vector<int> top(w, 1 << 20), bottom(w, -(1 << 20));
+    const int w = 2 * rx + 3;
+    top.assign(w, 1 << 20);
+    bot.assign(w, -(1 << 20));
     for (int j = 0; j <= angles; ++j) {
         const double t = a + (b - a) * j / angles;
         for (int r = 0; r <= radii; ++r) {
@@ -230,32 +229,27 @@ SliceArea::SliceArea(double ugol, double share, int cx, int cy, int margin) {
             const int row = static_cast<int>(std::floor(py));
             if (c < 0 || c >= w) continue;
             top[c] = std::min(top[c], row);
-            bottom[c] = std::max(bottom[c], row);
-        }
-    }
-    // Widened by the margin across and down: the rows a pixel may take within margin.
-    x1 -= margin;
-    x2 += margin;
-    lo.assign(x2 - x1 + 1, 1 << 20);
-    hi.assign(x2 - x1 + 1, -(1 << 20));
-    y1 = 1 << 20;
-    y2 = -(1 << 20);
-    for (int c = 0; c < w; ++c) {
-        if (top[c] > bottom[c]) continue;
-        for (int d = 0; d <= 2 * margin; ++d) {
-            const int col = c + d;
-            lo[col] = std::min(lo[col], top[c] - margin);
-            hi[col] = std::max(hi[col], bottom[c] + h + margin);
-            y1 = std::min(y1, lo[col]);
-            y2 = std::max(y2, hi[col]);
+            bot[c] = std::max(bot[c], row);
         }
     }
 }
 
-bool SliceArea::covers(int x, int y) const {
-    if (x < x1 || x > x2) return false;
-    const int c = x - x1;
-    return lo[c] <= y && y <= hi[c];
+bool SliceArea::near(int x, int y, int margin) const {
+    const int w = static_cast<int>(top.size());
+    for (int c = std::max(0, x - margin - x1); c <= std::min(w - 1, x + margin - x1); ++c) {
+        if (top[c] - margin <= y && y <= bot[c] + h + margin) return true;
+    }
+    return false;
+}
+
+bool SliceArea::deep(int x, int y, int margin) const {
+    const int w = static_cast<int>(top.size());
+    if (x - margin - x1 < 0 || x + margin - x1 >= w) return false;
+    for (int c = x - margin - x1; c <= x + margin - x1; ++c) {
+        // Row top[c] is only partly covered, and so is row bot[c] + h.
+        if (!(top[c] + margin < y && y + margin < bot[c] + h)) return false;
+    }
+    return true;
 }
 
 // ---- Data sets ------------------------------------------------------------------------

@@ -12,13 +12,12 @@
 
 #include "platform/kit/cells.h"
 #include "platform/kit/kit.h"
+#include "tests/support/builtin_chart.h"
 
 namespace chart {
 
-// The start-up's geometry: the pie's centre, radii and height, and the inner area.
-inline constexpr int xc = 319, yc = 239, rx = 75, ry = 30, h = 50;
-inline constexpr int viewx1 = 20, viewy1 = 20, viewx2 = 619, viewy2 = 459;
-inline constexpr int screenbytes = 640 * 480;
+// The start-up's geometry (the pie's centre, radii and height, the inner area) is the
+// built-in chart's: builtin_chart.h.
 
 using Screen = std::vector<std::uint8_t>;
 
@@ -80,18 +79,21 @@ PieCheck checkdetached(const std::uint8_t* screen, const std::vector<double>& sh
 // works it out.
 void slicecentre(const std::vector<double>& shares, int k, double i, int* cx, int* cy);
 
-// Whether (x, y) lies within margin pixels of the solid slice from turn position ugol
-// with this share, its top face centred on (cx, cy): the top sector and everything up to
-// h below it.
+// The screen area of the solid slice from turn position ugol with this share, its top
+// face centred on (cx, cy): the top sector and everything up to h below it, kept per
+// column as the rows that dense samples of the top sector fall in.
 class SliceArea {
   public:
-    SliceArea(double ugol, double share, int cx, int cy, int margin);
-    bool covers(int x, int y) const;
-    // Its bounding box, margin included.
-    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+    SliceArea(double ugol, double share, int cx, int cy);
+    // Whether (x, y) lies within margin pixels of the area.
+    bool near(int x, int y, int margin) const;
+    // Whether (x, y) lies more than margin pixels inside the area: every column within
+    // margin covers it with more than margin rows to spare above and below.
+    bool deep(int x, int y, int margin) const;
 
   private:
-    std::vector<int> lo, hi;  // per column from x1: the rows covered
+    int x1 = 0;                 // the first column sampled
+    std::vector<int> top, bot;  // per column from x1: the top sector's first and last row
 };
 
 // ---- Data sets ------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// What the kit's tests share: a fresh kit in the graphics mode, and the screen read back
-// as sets of pixels.
+// What the kit's tests share: a fresh kit in the graphics mode (tests/support/screen_test.h)
+// with nothing noted as changed yet, and the screen read back as sets of pixels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
-#include "tests/support/fresh_kit.h"
+#include "tests/support/screen_test.h"
 
 using Pixels = std::set<std::pair<int, int>>;
 
@@ -20,12 +20,6 @@ inline Pixels pixelsof(int c) {
         for (int x = 0; x < kit::screenwidth; ++x)
             if (kit::pixel(x, y) == c) found.insert({x, y});
     return found;
-}
-
-inline int countof(int c) {
-    int n = 0;
-    for (int i = 0; i < kit::screenwidth * kit::screenheight; ++i) n += kit::screen()[i] == c;
-    return n;
 }
 
 // Whether the pixels of colour c are exactly the rectangle xa..xb x ya..yb; names the
@@ -49,12 +43,10 @@ inline Pixels rect(int xa, int ya, int xb, int yb) {
     return r;
 }
 
-class KitTest : public testing::Test {
+class KitTest : public FreshScreenTest {
   protected:
     void SetUp() override {
-        res640();
+        FreshScreenTest::SetUp();
         kit::takechanged();
     }
-
-    FreshKit fresh;
 };
