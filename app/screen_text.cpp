@@ -104,6 +104,18 @@ bool TextLayout::layout(const std::string& utf8, int limit, ScreenText* text, st
     // such a text is not copied.
     const bool ascii = std::all_of(utf8.begin(), utf8.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // A text from the command line is bytes as the shell passed them: one that is not
+    // UTF-8 is refused as such, not laid out as whatever its first bad byte decodes to.
+    if (!ascii) {
+        const std::size_t bad = firstbadutf8(utf8);
+        if (bad != std::string::npos) {
+            char words[32];
+            std::snprintf(words, sizeof words, "not UTF-8 text (byte 0x%02X)",
+                          static_cast<unsigned char>(utf8[bad]));
+            *reason = words;
+            return false;
+        }
+    }
     const std::string normalised = ascii ? std::string() : tonfc(utf8);
     const std::string& normal = ascii ? utf8 : normalised;
     std::string unused;

@@ -40,8 +40,8 @@ class TextLayout {
     // so that each is shown as the replacement glyph.
     explicit TextLayout(GlyphFile* glyphs) : glyphs_(glyphs) {}
 
-    // Lays out well-formed UTF-8 text. False, with "'א' (U+05D0) is a right-to-left
-    // letter, ..." or the like, for a text the screen cannot show, or with the glyph
+    // Lays out UTF-8 text. False, with "not UTF-8 text (byte 0xFF)", "'א' (U+05D0) is a
+    // right-to-left letter, ..." or the like, for a text the screen cannot show, or with the glyph
     // file's fault when it cannot be read. A text wider than limit cells, which its caller
     // refuses, has its cells counted to the end but no bytes, and only the glyphs of its
     // first limit cells are looked up and kept: a megabyte of text holds no more than it.

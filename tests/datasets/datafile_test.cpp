@@ -220,6 +220,13 @@ TEST(DataFile, LimitsCountCellsAWideCharacterTakingTwo) {
     EXPECT_EQ(why,
               "data.csv: the title: it is 78 characters wide; the title bar holds at most 77 "
               "beside the close box");
+    // --title's bytes come as the shell passed them: not UTF-8 is said so.
+    const std::string latin1 = "Caf\xe9";
+    EXPECT_FALSE(parsedataset(
+        "a,1\n",
+        {.kind = DataKind::delimited, .name = "data.csv", .stem = "data", .title = &latin1}, &d,
+        &why));
+    EXPECT_EQ(why, "data.csv: the title: not UTF-8 text (byte 0xE9)");
 }
 
 // A glyph file of the user's may have narrow glyphs beyond the Basic Multilingual Plane,
@@ -728,6 +735,8 @@ TEST(DataFile, TheOtherNameIsCheckedAsASliceNameIs) {
     } cases[] = {
         {std::string(50, 'o'), "--other-name: the name is 50 characters wide; at most 49 fit"},
         {"a\tb", "--other-name: control character (U+0009) cannot be shown"},
+        // Bytes the shell passed that are not UTF-8 are refused as such.
+        {"ab\xff", "--other-name: not UTF-8 text (byte 0xFF)"},
         {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d",
          "--other-name: '\xd7\xa9' (U+05E9) is a letter of a right-to-left script"},
     };
