@@ -182,9 +182,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(checkedcells(name, layout.glyphs()) == name.cells, "a name's cells miscounted");
     if (name.cells <= 77) checkdrawing(name, layout.glyphs());
 
-    if (firstnotutf8(bytes) != std::string::npos || bytes.find('\0') != std::string::npos) return 0;
+    if (bytes.find('\0') != std::string::npos) return 0;
     ScreenText text;
     std::string reason;
+    if (firstnotutf8(bytes) != std::string::npos) {
+        // Bytes that are not UTF-8 (a --title as the shell passed it) are refused as such.
+        require(!layout.layout(bytes, 1 << 20, &text, &reason) &&
+                    reason.rfind("not UTF-8 text (byte 0x", 0) == 0,
+                "bytes that are not UTF-8 laid out, or refused for another reason");
+        return 0;
+    }
     if (!layout.layout(bytes, 1 << 20, &text, &reason)) {
         require(!reason.empty() && safeline(reason) && reason.size() < 600,
                 "refused without a safe one-line reason");
