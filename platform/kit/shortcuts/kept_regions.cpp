@@ -1,5 +1,7 @@
 // Kept regions: a fill paints again the region an earlier fill at its seed painted, from
 // its runs, once the screen shows that it would paint exactly that region (the proof
+// below); and a fill within a box paints the region an earlier one painted within a box
+// of the same size moved, once the screen shows it would paint that (moved regions,
 // below). Their state, the one the kit's shortcuts keep, is this file's; kit::reset starts
 // it afresh.
 #include <algorithm>
@@ -46,6 +48,10 @@ struct RegionKey {
     bool proved;  // whether the region's pieces are worked out from its runs yet
     kit::View view;
     std::uint64_t used;  // the least recently kept or matched goes first
+    // A region a fill within a box painted: the box's size and the seed's place in it,
+    // for a later fill within a box of the same size to find it (moved regions).
+    bool boxed;
+    int boxwidth, boxheight, seedx, seedy;
 };
 
 struct Region {
@@ -90,13 +96,14 @@ bool sameview(const kit::View& a, const kit::View& b) {
 // Whether the screen shows both conditions for the region: in each of its pieces, the
 // pixels that stop the fill among those it cares about are exactly those that must. Every
 // piece is read whatever the earlier ones showed, so the loop has no branch to mispredict.
-bool holds(const Region& r, const Stops& stops) {
+// With the region moved by shift on the screen (moved regions, below), each piece is read
+// that far on.
+bool holds(const Region& r, const Stops& stops, std::ptrdiff_t shift = 0) {
+    const std::uint8_t* screen = machine.screen + shift;
     unsigned wrong = 0;
     for (int i = 0; i < r.piececount; ++i) {
         const Piece& p = r.pieces[i];
-        wrong |=
-            (kit::shortcuts::stopsixteen(stops, machine.screen + p.at * piecepixels) & p.care) ^
-            p.stop;
+        wrong |= (kit::shortcuts::stopsixteen(stops, screen + p.at * piecepixels) & p.care) ^ p.stop;
     }
     return wrong == 0;
 }
@@ -211,8 +218,9 @@ bool takepieces(Region& r, const kit::View& view) {
 
 // Keeps the runs the fill just painted (state.fillruns) as the region at this seed, in
 // the place of the one kept there before or of the least recently used, if they fit; the
-// pieces of their proof are left until a fill at the same seed asks for them.
-void keep(int x, int y, std::uint8_t border, int count) {
+// pieces of their proof are left until a fill at the same seed, or one within a box of the
+// same size, asks for them (box: the box a fill within a box stayed in, or nullptr).
+void keep(int x, int y, std::uint8_t border, int count, const kit::View* box) {
     int pick = 0;
     for (int i = 0; i < regionslots; ++i) {
         const RegionKey& k = state.regionkeys[i];
@@ -237,7 +245,12 @@ void keep(int x, int y, std::uint8_t border, int count) {
     }
     std::copy(runs, runs + count, r.runs);
     r.runcount = count;
-    key = {true, x, y, border, false, machine.view, ++state.regionclock};
+    key = {true, x, y, border, false, machine.view, ++state.regionclock, false, 0, 0, 0, 0};
+    if (box != nullptr) {
+        key.boxed = true;
+        key.boxwidth = box->x2 - box->x1, key.boxheight = box->y2 - box->y1;
+        key.seedx = x - box->x1, key.seedy = y - box->y1;
+    }
 }
 
 // Works out the region's pieces from its runs, found in the key's viewport; false when
@@ -248,12 +261,69 @@ bool prove(RegionKey& key, Region& r) {
     return key.proved;
 }
 
-void paint(const Region& r, std::uint8_t fill) {
+// With the region moved by shift on the screen, its runs that far on.
+void paint(const Region& r, std::uint8_t fill, std::ptrdiff_t shift = 0) {
     for (int i = 0; i < r.runcount; ++i) {
         const Run& run = r.runs[i];
-        paintpixels(machine.screen + offset(run.xl, run.y),
+        paintpixels(machine.screen + offset(run.xl, run.y) + shift,
                     static_cast<std::size_t>(run.xr - run.xl + 1), fill);
     }
+}
+
+// ---- Moved regions --------------------------------------------------------------------
+//
+// The proof above asks nothing of where R came from: any connected set of pixels that
+// holds the seed, is paintable and lies in the viewport, with every pixel of the viewport
+// next to it and outside it stopping the fill, is exactly what the fill paints. R moved by
+// (dx, dy) is still connected, and holds the moved seed. So a fill within a box at a seed
+// that lies in its box where the seed of a region kept from a fill within a box of the
+// same size lay in that box (the same face of a pulled-out slice, a frame later) paints
+// the kept region moved by the seeds' difference, once the screen shows that the moved
+// region is paintable and every pixel next to it stops the fill, all of them in the
+// viewport; and the moved region lies in the moved box, as the kept one lay in its own.
+//
+// The pieces say just that when the region and every pixel next to it lay in the viewport
+// it was found in, so that the viewport's edges cut no piece's pixels to test: each piece
+// read sixteen pixels on from its first pixel moved, wherever that falls (a read need not
+// start at a multiple of sixteen). The pixels the piece tests, moved, lie in the viewport
+// and so in the same row of the screen, moved; the others it reads only stay on the
+// screen.
+
+// Whether the region and the pixels next to it lie in the viewport v moved by (dx, dy).
+bool roomy(const Region& r, const kit::View& v, int dx, int dy) {
+    return r.x1 - 1 + dx >= v.x1 && r.x2 + 1 + dx <= v.x2 && r.y1 - 1 + dy >= v.y1 &&
+           r.y2 + 1 + dy <= v.y2;
+}
+
+// A region kept from a fill within a box of the same size as box, with the seed at the
+// same place in it, that the screen shows the fill at (x, y) paints moved there: the
+// region, with the move as an offset on the screen in *shift.
+const Region* matchmoved(int x, int y, const Stops& stops, const kit::View& box,
+                         std::ptrdiff_t* shift) {
+    const int width = box.x2 - box.x1, height = box.y2 - box.y1;
+    const int seedx = x - box.x1, seedy = y - box.y1;
+    for (int i = 0; i < regionslots; ++i) {
+        RegionKey& key = state.regionkeys[i];
+        if (!key.valid || !key.boxed || key.border != stops.border() || key.seedx != seedx ||
+            key.seedy != seedy || key.boxwidth != width || key.boxheight != height)
+            continue;
+        Region& r = state.regions[i];
+        const int dx = x - key.x, dy = y - key.y;
+        if (!roomy(r, key.view, 0, 0) || !roomy(r, machine.view, dx, dy)) continue;
+        if (!key.proved && !prove(key, r)) {
+            key.valid = false;
+            continue;
+        }
+        if (r.piececount == 0) continue;
+        const std::ptrdiff_t moved = offset(dx, dy);
+        const std::ptrdiff_t first = r.pieces[0].at * piecepixels + moved;
+        const std::ptrdiff_t last = r.pieces[r.piececount - 1].at * piecepixels + moved;
+        if (first < 0 || last + piecepixels > screenbytes || !holds(r, stops, moved)) continue;
+        key.used = ++state.regionclock;
+        *shift = moved;
+        return &r;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -277,24 +347,25 @@ Run* fillrecord() {
     return state.fillruns;
 }
 
-void keepfill(int x, int y, std::uint8_t border, int count) {
-    keep(x, y, border, count);
+void keepfill(int x, int y, std::uint8_t border, int count, const View* box) {
+    keep(x, y, border, count, box);
+}
+
+bool fillkeptwithin(int x, int y, const Stops& stops, View box) {
+    if (const Region* r = match(x, y, stops, stops.border())) {
+        if (r->x1 >= box.x1 && r->x2 <= box.x2 && r->y1 >= box.y1 && r->y2 <= box.y2) {
+            paint(*r, stops.fill());
+            machine.changed = true;
+        }
+        return true;
+    }
+    std::ptrdiff_t shift = 0;
+    const Region* r = matchmoved(x, y, stops, box, &shift);
+    if (r == nullptr) return false;
+    paint(*r, stops.fill(), shift);
+    machine.changed = true;
+    return true;
 }
 
 }  // namespace kit::shortcuts
 
-namespace kit {
-
-bool fillkeptwithin(int x, int y, int border, int fill, View box) {
-    if (plain() || !inview(x, y)) return false;
-    const auto b = static_cast<std::uint8_t>(border), f = static_cast<std::uint8_t>(fill);
-    const Region* r = match(x, y, Stops(b, f), b);
-    if (r == nullptr) return false;
-    if (r->x1 >= box.x1 && r->x2 <= box.x2 && r->y1 >= box.y1 && r->y2 <= box.y2) {
-        paint(*r, f);
-        machine.changed = true;
-    }
-    return true;
-}
-
-}  // namespace kit
