@@ -125,13 +125,12 @@ void BM_AnimationFrameCold(benchmark::State& state) {
         }
         state.SetIterationTime(round / 12);
     }
-    const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["slowest_us"] = *std::max_element(std::begin(each), std::end(each)) / rounds * 1e6;
+    const double rounds =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["slowest_us"] =
+        *std::max_element(std::begin(each), std::end(each)) / rounds * 1e6;
 }
-BENCHMARK(BM_AnimationFrameCold)
-    ->DenseRange(0, 7)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimationFrameCold)->DenseRange(0, 7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A whole pull-out of slice k, from the first clear to the whole pie drawn again, again
 // and again.

@@ -297,8 +297,8 @@ bool drawnew(const ArcKey& key, double from, double to, Ellipse e, int color) {
     entry.key = key;
     entry.box = box;
     entry.chords = count;
-    entry.movable = std::all_of(kept->movable, kept->movable + count,
-                                [](std::uint8_t m) { return m != 0; });
+    entry.movable =
+        std::all_of(kept->movable, kept->movable + count, [](std::uint8_t m) { return m != 0; });
     entry.used = ++state.now;
     drawmask(box, color, entry);
     if (kit::linehooked()) hookchords(*kept, count, color);

@@ -253,7 +253,8 @@ std::vector<std::uint64_t> withinrun(std::uint64_t seed, bool plain) {
     } copies[4];
     for (Copy& c : copies) c = {uniform(-20, 639 - w + 20), uniform(-20, 479 - h + 20)};
     auto draw = [&](const Copy& c, int color) {
-        for (const Segment& g : shape) drwline(1, color, c.x + g.x1, c.y + g.y1, c.x + g.x2, c.y + g.y2);
+        for (const Segment& g : shape)
+            drwline(1, color, c.x + g.x1, c.y + g.y1, c.x + g.x2, c.y + g.y2);
     };
     for (const Copy& c : copies) draw(c, 21);
     const int colors[] = {0, 7, 20, 21};
@@ -274,7 +275,8 @@ std::vector<std::uint64_t> withinrun(std::uint64_t seed, bool plain) {
                 drwline(1, colors[uniform(0, 3)], px, py, px, py);
                 break;
             case 4:  // the copy moves: its outline stays behind
-                c = {std::clamp(c.x + uniform(-3, 3), -20, 639), std::clamp(c.y + uniform(-3, 3), -20, 479)};
+                c = {std::clamp(c.x + uniform(-3, 3), -20, 639),
+                     std::clamp(c.y + uniform(-3, 3), -20, 479)};
                 draw(c, 21);
                 break;
             case 5:
@@ -298,7 +300,8 @@ std::vector<std::uint64_t> withinrun(std::uint64_t seed, bool plain) {
 
 TEST_F(KitTest, FillsWithinBoxesPaintAsThePlainWay) {
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
-        const std::vector<std::uint64_t> quick = withinrun(seed, false), plain = withinrun(seed, true);
+        const std::vector<std::uint64_t> quick = withinrun(seed, false),
+                                         plain = withinrun(seed, true);
         ASSERT_EQ(quick.size(), plain.size());
         for (std::size_t i = 0; i < quick.size(); ++i)
             ASSERT_EQ(quick[i], plain[i]) << "run " << seed << ", fill " << i;

@@ -248,5 +248,6 @@ TEST_F(ArcTest, ArcsAroundOtherCentresSetThePixelsOfTheirChords) {
         return screens;
     };
     for (const Arc& a : arcs)
-        EXPECT_TRUE(picture(a, true) == picture(a, false)) << a.n1 << " to " << a.n2 << " r " << a.rx;
+        EXPECT_TRUE(picture(a, true) == picture(a, false))
+            << a.n1 << " to " << a.n2 << " r " << a.rx;
 }

@@ -132,8 +132,8 @@ TEST(QuickTrig, ChordsThatMoveWithTheCentreLandAsTheLibrarysAroundAnyCentre) {
     const int turn = static_cast<int>(t.size());
     for (int k = -24; k <= 48; ++k) {
         const double a = k * (pie::pi / 12);
-        for (double b : {a, std::nextafter(a, -100.0), std::nextafter(a, 100.0), a - pie::chordangle,
-                         std::nextafter(a - pie::chordangle, 100.0)})
+        for (double b : {a, std::nextafter(a, -100.0), std::nextafter(a, 100.0),
+                         a - pie::chordangle, std::nextafter(a - pie::chordangle, 100.0)})
             t.push_back(b);
     }
     const int count = static_cast<int>(t.size());
@@ -157,7 +157,8 @@ TEST(QuickTrig, ChordsThatMoveWithTheCentreLandAsTheLibrarysAroundAnyCentre) {
                 const int a = from[i].y + yc - 239, b = to[i].y + yc - 239;
                 if (a < 0 || a >= 480 || b < 0 || b >= 480) continue;
                 const Ellipse moved{319, yc, rx, ry};
-                ASSERT_EQ(pie::toppointat(t[i], moved).y, a) << "t " << t[i] << " centre row " << yc;
+                ASSERT_EQ(pie::toppointat(t[i], moved).y, a)
+                    << "t " << t[i] << " centre row " << yc;
                 ASSERT_EQ(pie::toppointat(t[i] + pie::chordangle, moved).y, b) << "t " << t[i];
             }
         }

@@ -46,8 +46,7 @@ bool fillwithin(int x, int y, int border, int fill, View box) {
     const Stops stops(static_cast<std::uint8_t>(border), static_cast<std::uint8_t>(fill));
     // A seed outside the viewport, or one that stops the fill, paints nothing; a paintable
     // seed outside the box is itself a pixel beyond it.
-    if (!inview(x, y) || stops.at(machine.screen + offset(x, y)) || !within(x, y, box))
-        return true;
+    if (!inview(x, y) || stops.at(machine.screen + offset(x, y)) || !within(x, y, box)) return true;
     if (shortcuts::fillkeptwithin(x, y, stops, box)) return true;
     const View view = machine.view;
     machine.view = {std::max(view.x1, box.x1 - 1), std::max(view.y1, box.y1 - 1),

@@ -103,7 +103,8 @@ bool holds(const Region& r, const Stops& stops, std::ptrdiff_t shift = 0) {
     unsigned wrong = 0;
     for (int i = 0; i < r.piececount; ++i) {
         const Piece& p = r.pieces[i];
-        wrong |= (kit::shortcuts::stopsixteen(stops, screen + p.at * piecepixels) & p.care) ^ p.stop;
+        wrong |=
+            (kit::shortcuts::stopsixteen(stops, screen + p.at * piecepixels) & p.care) ^ p.stop;
     }
     return wrong == 0;
 }
@@ -368,4 +369,3 @@ bool fillkeptwithin(int x, int y, const Stops& stops, View box) {
 }
 
 }  // namespace kit::shortcuts
-
