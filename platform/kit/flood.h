@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/kit/internal.h"
@@ -43,12 +44,14 @@ class Scan {
 };
 
 // What a fill kept within a box writes down as it paints, so that all of it can be taken
-// back: every run, and the screen's bytes under it as they were (at the same offsets as
-// on the screen).
+// back: every run, and the screen's bytes under the runs as they were, one after another
+// in the order of the runs (written in sequence, so that they take as few cache lines as
+// the pixels do).
 struct Undo {
     Run* runs;
     std::uint8_t* under;
     int count;
+    std::size_t bytes;  // how many of under are written
 };
 
 class Flood {
@@ -78,7 +81,8 @@ class Flood {
                       static_cast<std::int16_t>(xr)};
         std::uint8_t* first = machine.screen + offset(xl, y);
         if (undo_ != nullptr) {
-            std::copy(first, first + (xr - xl + 1), undo_->under + offset(xl, y));
+            std::copy(first, first + (xr - xl + 1), undo_->under + undo_->bytes);
+            undo_->bytes += static_cast<std::size_t>(xr - xl + 1);
             undo_->runs[undo_->count++] = run;
             escaped_ |= y < box_.y1 || y > box_.y2 || xl < box_.x1 || xr > box_.x2;
         }

@@ -51,16 +51,18 @@ bool fillwithin(int x, int y, int border, int fill, View box) {
     const View view = machine.view;
     machine.view = {std::max(view.x1, box.x1 - 1), std::max(view.y1, box.y1 - 1),
                     std::min(view.x2, box.x2 + 1), std::min(view.y2, box.y2 + 1)};
-    Undo undo{undoruns, undounder, 0};
+    Undo undo{undoruns, undounder, 0, 0};
     Flood flood(stops, true, &undo, box);
     flood.paintrun(x, y, {-1, 0, -1});
     flood.run();
     machine.view = view;
     if (flood.escaped()) {
+        const std::uint8_t* under = undo.under;
         for (int i = 0; i < undo.count; ++i) {
             const Run& r = undo.runs[i];
-            const std::ptrdiff_t at = offset(r.xl, r.y);
-            std::copy(undo.under + at, undo.under + at + (r.xr - r.xl + 1), machine.screen + at);
+            const int width = r.xr - r.xl + 1;
+            std::copy(under, under + width, machine.screen + offset(r.xl, r.y));
+            under += width;
         }
         return true;
     }

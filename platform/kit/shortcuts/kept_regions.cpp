@@ -111,6 +111,21 @@ bool holds(const Region& r, const Stops& stops, std::ptrdiff_t shift = 0) {
 
 bool prove(RegionKey& key, Region& r);
 
+// A few pixels of what holds() reads, asked first so that a region the screen no longer
+// shows costs neither its proof nor the reading of all its pieces: the first run is the
+// seed's (the fill paints it first), so its two ends must be paintable, and the pixels
+// either side of it stop the fill where they lie in the viewport (a run ends only at one
+// of those or at the viewport's edge). With the region moved by (dx, dy), those pixels
+// that far on. Only a region that passes goes on to holds(), which alone says yes.
+bool seedrunlooks(const Region& r, const Stops& stops, int dx = 0, int dy = 0) {
+    const Run& run = r.runs[0];
+    const int y = run.y + dy, xl = run.xl + dx, xr = run.xr + dx;
+    const std::uint8_t* row = machine.screen + offset(0, y);
+    return !stops.at(row + xl) && !stops.at(row + xr) &&
+           (xl - 1 < machine.view.x1 || stops.at(row + xl - 1)) &&
+           (xr + 1 > machine.view.x2 || stops.at(row + xr + 1));
+}
+
 // The kept region at this seed, if the screen shows that the fill would paint exactly it.
 const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
     for (int i = 0; i < regionslots; ++i) {
@@ -122,6 +137,7 @@ const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
         // filled once only. It depends on the runs and the viewport alone, and the key
         // holds the viewport the runs were found in.
         Region& r = state.regions[i];
+        if (r.runcount == 0 || !seedrunlooks(r, stops)) return nullptr;
         if (!key.proved && !prove(key, r)) {
             key.valid = false;
             return nullptr;
@@ -311,6 +327,7 @@ const Region* matchmoved(int x, int y, const Stops& stops, const kit::View& box,
         Region& r = state.regions[i];
         const int dx = x - key.x, dy = y - key.y;
         if (!roomy(r, key.view, 0, 0) || !roomy(r, machine.view, dx, dy)) continue;
+        if (r.runcount == 0 || !seedrunlooks(r, stops, dx, dy)) continue;
         if (!key.proved && !prove(key, r)) {
             key.valid = false;
             continue;
