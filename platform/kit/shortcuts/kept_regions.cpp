@@ -97,14 +97,14 @@ bool sameview(const kit::View& a, const kit::View& b) {
 // pixels that stop the fill among those it cares about are exactly those that must. Every
 // piece is read whatever the earlier ones showed, so the loop has no branch to mispredict.
 // With the region moved by shift on the screen (moved regions, below), each piece is read
-// that far on.
+// that far on (the caller makes sure every piece so read lies on the screen; the offset
+// is added before the pointer is made, as a pointer before the screen may not be formed).
 bool holds(const Region& r, const Stops& stops, std::ptrdiff_t shift = 0) {
-    const std::uint8_t* screen = machine.screen + shift;
     unsigned wrong = 0;
     for (int i = 0; i < r.piececount; ++i) {
         const Piece& p = r.pieces[i];
-        wrong |=
-            (kit::shortcuts::stopsixteen(stops, screen + p.at * piecepixels) & p.care) ^ p.stop;
+        const std::uint8_t* at = machine.screen + (p.at * piecepixels + shift);
+        wrong |= (kit::shortcuts::stopsixteen(stops, at) & p.care) ^ p.stop;
     }
     return wrong == 0;
 }
@@ -282,7 +282,7 @@ bool prove(RegionKey& key, Region& r) {
 void paint(const Region& r, std::uint8_t fill, std::ptrdiff_t shift = 0) {
     for (int i = 0; i < r.runcount; ++i) {
         const Run& run = r.runs[i];
-        paintpixels(machine.screen + offset(run.xl, run.y) + shift,
+        paintpixels(machine.screen + (offset(run.xl, run.y) + shift),
                     static_cast<std::size_t>(run.xr - run.xl + 1), fill);
     }
 }
