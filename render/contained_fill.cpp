@@ -56,7 +56,8 @@ bool fillstaysin(int x, int y, int border, int fill, Box box) {
 }
 
 void containedfill(int x, int y, int border, int fill, Box box) {
-    // A region the kit kept may say at once where the fill would go; otherwise probe first.
+    // The shortcuts make the fill in one search that stops at the box; the plain path
+    // probes first.
     if (shortcuts::containedfill(x, y, border, fill, box)) return;
     if (fillstaysin(x, y, border, fill, box)) fillarea(x, y, border, fill);
 }

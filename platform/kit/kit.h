@@ -134,7 +134,7 @@ const char* whymouse();
 // ---- For the renderer's shortcuts ----------------------------------------------------
 //
 // What a renderer that keeps what it worked out (render/shortcuts/) needs of the kit: the
-// screen and the viewport to read, the kit's kept fill regions, many runs painted in one
+// screen and the viewport to read, fills kept within a box, many runs painted in one
 // call, the one switch that sends every shortcut to its plain path, the line hook's side
 // of lines it sets without drawing them, and a reset that forgets what it kept. The pixels
 // of a line without drawing it are Bresenham's, as drwline draws them (bresenham.h).
@@ -168,12 +168,12 @@ struct Span {
 // nothing), in one call.
 void paintspans(int color, const Span* spans, int count);
 
-// For a fill that must not spread beyond a box: when a region the kit kept tells at once
-// what fillarea(x, y, border, fill) would paint, makes that fill if all of it lies in the
-// box (corners included) and nothing otherwise, and returns true. Returns false, having
-// done nothing, when that is not known without searching (kit::plain(), or no kept region
-// holds on the screen as it is).
-bool fillkeptwithin(int x, int y, int border, int fill, View box);
+// For a fill that must not spread beyond a box: makes fillarea(x, y, border, fill) if all
+// it paints lies in the box (corners included) and nothing otherwise, and returns true;
+// from a region the kit kept when one holds on the screen as it is, otherwise searching
+// no farther than the box and a pixel around it. Returns false, having done nothing,
+// under kit::plain(): the caller finds out where the fill would go on its own.
+bool fillwithin(int x, int y, int border, int fill, View box);
 
 // Whether a line hook is set (kit_state.h), and the hook called as drwline calls it, for
 // a shortcut that sets a line's pixels some other way: a test that counts lines sees the

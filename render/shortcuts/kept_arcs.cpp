@@ -11,6 +11,13 @@
 // there are: arcs that start alike (every rim arc starts at the leftmost point) share
 // their chords up to where the shorter stops, so only the starts and chords past the kept
 // ones are worked out.
+//
+// Moved arcs: the same arc around another centre (a pulled-out slice's, frame after
+// frame) is the kept one moved, when every chord of the kept one moves with the centre
+// (quick_trig.h says when): then each chord end around the new centre is the kept one
+// moved by the centres' difference, wherever it lands on the screen, and a line's pixels
+// depend only on the difference of its ends (below), so while the moved ends all lie in
+// the viewport, where no chord is cut, the arc's pixels are the kept ones moved.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -114,10 +121,28 @@ bool samechord(Point a, Point b, Point c, Point d) {
     return a.x == c.x && a.y == c.y && b.x == d.x && b.y == d.y;
 }
 
+// The kept arc with this key, or else one with the same angles and radii around another
+// centre whose chords all move with it; nullptr when there is neither.
 KeptArc* find(const ArcKey& key) {
-    for (KeptArc& a : state.arcs)
-        if (a.valid && a.key == key) return &a;
-    return nullptr;
+    KeptArc* moved = nullptr;
+    for (KeptArc& a : state.arcs) {
+        if (!a.valid || a.key.n1 != key.n1 || a.key.n2 != key.n2 || a.key.rx != key.rx ||
+            a.key.ry != key.ry)
+            continue;
+        if (a.key.xc == key.xc && a.key.yc == key.yc) return &a;
+        if (a.movable && moved == nullptr) moved = &a;
+    }
+    return moved;
+}
+
+// The kept arc's spans moved by (dx, dy), painted.
+void paintmoved(const KeptArc& a, int dx, int dy, int color) {
+    for (int i = 0; i < a.count; ++i) {
+        const Span s = a.spans[i];
+        state.moved[i] = {static_cast<std::int16_t>(s.y + dy), static_cast<std::int16_t>(s.xa + dx),
+                          static_cast<std::int16_t>(s.xb + dx)};
+    }
+    kit::paintspans(color, state.moved, a.count);
 }
 
 KeptArc& leastrecent() {
@@ -231,7 +256,7 @@ const Chords* chordsof(const ArcKey& key, double from, double to, Ellipse e, int
     if (*count > maxchords) return nullptr;
     if (*count > kept.count) {
         pie::chordends(kept.start + kept.count, *count - kept.count, e, kept.from + kept.count,
-                       kept.to + kept.count);
+                       kept.to + kept.count, kept.movable + kept.count);
         kept.count = *count;
     }
     return &kept;
@@ -272,6 +297,8 @@ bool drawnew(const ArcKey& key, double from, double to, Ellipse e, int color) {
     entry.key = key;
     entry.box = box;
     entry.chords = count;
+    entry.movable =
+        std::all_of(kept->movable, kept->movable + count, [](std::uint8_t m) { return m != 0; });
     entry.used = ++state.now;
     drawmask(box, color, entry);
     if (kit::linehooked()) hookchords(*kept, count, color);
@@ -287,8 +314,16 @@ bool arc(double from, double to, Ellipse e, int color) {
     KeptArc* entry = find(key);
     if (entry == nullptr) return drawnew(key, from, to, e, color);
     entry->used = ++state.now;
-    if (!inside(entry->box, kit::viewport())) return false;
-    kit::paintspans(color, entry->spans, entry->count);
+    const int dx = e.xc - entry->key.xc, dy = e.yc - entry->key.yc;
+    const Box& b = entry->box;
+    if (dx == 0 && dy == 0) {
+        if (!inside(b, kit::viewport())) return false;
+        kit::paintspans(color, entry->spans, entry->count);
+    } else {
+        if (!inside({b.x1 + dx, b.y1 + dy, b.x2 + dx, b.y2 + dy}, kit::viewport()))
+            return drawnew(key, from, to, e, color);
+        paintmoved(*entry, dx, dy, color);
+    }
     if (kit::linehooked()) {
         int count = 0;
         const Chords* kept = chordsof(key, from, to, e, &count);

@@ -255,6 +255,16 @@ void libraryends(double t, Ellipse e, pie::Point* from, pie::Point* to) {
     *to = pie::toppointat(t + pie::chordangle, e);
 }
 
+// Whether the chord from t moves with the centre (quick_trig.h), from the library's own
+// values of its coordinates less the centre's. w - floor(w) comes within 2^-53 of its
+// value (exact from 1 up), so the test below 1 - 2^-41 holds it below 1 - 2^-42.
+bool librarymoves(double t, Ellipse e) {
+    auto settles = [](double w) { return w - std::floor(w) <= 1 - 0x1p-41; };
+    const double u = t + pie::chordangle;
+    return settles(e.rx * std::cos(t)) && settles(-(e.ry * std::sin(t))) &&
+           settles(e.rx * std::cos(u)) && settles(-(e.ry * std::sin(u)));
+}
+
 }  // namespace
 
 namespace pie {
@@ -278,14 +288,24 @@ bool quicksincos(double t, double* s, double* c) {
 // Along a run of chords, the runs' own argument above holds; a chord whose start is off
 // its run's steps, or whose ends land too near an integer, is worked out on its own
 // afterwards, and one still unsure the library's way.
-void chordends(const double* t, int count, Ellipse el, Point* froms, Point* tos) {
+//
+// A chord the runs worked out moves with the centre: its pixel is the centre's coordinate
+// plus n (or less n + 1), with the library's R cos t (or R sin t) at least 1e-6 from n
+// and n + 1, more than quick_trig.h asks of it. Any other chord is asked the library's
+// way.
+void chordends(const double* t, int count, Ellipse el, Point* froms, Point* tos,
+               std::uint8_t* movable) {
     const int xc = el.xc, yc = el.yc, rx = el.rx, ry = el.ry;
     const double reach = std::max(std::fabs(double(xc)) + std::fabs(double(rx)),
                                   std::fabs(double(yc)) + std::fabs(double(ry)));
     if (kit::plain() || !(reach < 1e8)) {
-        for (int i = 0; i < count; ++i) libraryends(t[i], el, &froms[i], &tos[i]);
+        for (int i = 0; i < count; ++i) {
+            libraryends(t[i], el, &froms[i], &tos[i]);
+            if (movable != nullptr) movable[i] = librarymoves(t[i], el);
+        }
         return;
     }
+    if (movable != nullptr) std::fill(movable, movable + count, std::uint8_t{1});
     const Margins e{double(xc), double(yc), double(rx), double(ry), margin(xc, rx), margin(yc, ry)};
     for (int first = 0; first < count; first += runlength) {
         const int n = std::min(runlength, count - first);
@@ -295,6 +315,7 @@ void chordends(const double* t, int count, Ellipse el, Point* froms, Point* tos)
              left &= left - 1) {
             const int i = first + __builtin_ctz(left);
             if (!quickchord(t[i], e, &froms[i], &tos[i])) libraryends(t[i], el, &froms[i], &tos[i]);
+            if (movable != nullptr) movable[i] = librarymoves(t[i], el);
         }
     }
 }

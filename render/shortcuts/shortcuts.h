@@ -16,8 +16,10 @@
 //     (quick_trig.cpp)           a time, each checked to truncate as the library's would
 //   kept sines (kept_trig.cpp)   the library's sine and cosine of the few angles asked for
 //                                again and again (the slices' ends), handed out again
-//   kept fills (the kit's)       a fill paints again the region it painted before, once
-//                                the screen shows it would paint exactly that
+//   bounded fills (the kit's)    a fill that must stay in a box searched within the box
+//     (bounded_fills.cpp)        and a pixel around it, taken back if it gets beyond: no
+//                                pass over the pixels first; a region the kit kept is
+//                                painted again, once the screen shows it would be
 //
 // What they save, in bench_piechart's terms (Release, one core): the whole pie drawn again
 // (BM_WholePie) takes about 11 us with them and about 600 us on the plain paths; the first
@@ -45,8 +47,8 @@ bool arc(double from, double to, Ellipse e, int color);
 // false under kit::plain().
 bool keptsincos(double t, SinCos* out);
 
-// containedfill(x, y, border, fill, box) when a region the kit kept says at once what the
-// fill paints: true, the fill made if it stays in box; false when that is not known.
+// containedfill(x, y, border, fill, box): true, the fill made if it stays in box and none
+// otherwise; false under kit::plain(), when the plain path is to find out.
 bool containedfill(int x, int y, int border, int fill, Box box);
 
 }  // namespace pie::shortcuts

@@ -26,6 +26,7 @@ inline constexpr int spansperslot = 256;  // a whole ellipse of radius 75 x 30 t
 struct KeptArc {
     ArcKey key;
     bool valid;
+    bool movable;        // every chord moves with the centre (quick_trig.h)
     std::uint64_t used;  // the clock when last drawn: the least recent goes first
     Box box;             // every chord end lies in it
     int chords;          // how many chords the arc has
@@ -53,6 +54,7 @@ struct Chords {
     int count;           // how many chords from the start are worked out, <= started
     double start[maxchords];
     Point from[maxchords], to[maxchords];
+    std::uint8_t movable[maxchords];  // whether chord i moves with the centre
 };
 
 // The pixels of a short line from (0, 0), as offsets on the screen (kept_arcs.cpp).
@@ -84,6 +86,8 @@ struct State {
     // One byte per screen pixel, all zero between calls: the chords' pixels being gathered.
     // Scratch, never kept from one arc to the next.
     std::uint8_t mask[kit::screenheight][kit::screenwidth];
+    // Scratch: a kept arc's spans moved to another centre.
+    kit::Span moved[spansperslot];
     KeptSinCos sincos[sincosslots];
 };
 

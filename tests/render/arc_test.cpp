@@ -217,3 +217,35 @@ TEST_F(ArcTest, ArcsStayExactWhenMoreArcsComeThanAreKept) {
 }
 
 }  // namespace
+
+// An arc drawn around one centre and then around others, as a pulled-out slice's are
+// frame after frame, sets exactly its chords' pixels around each: kept arcs moved, and
+// worked out afresh where the moved one would reach beyond the viewport, next to its edges
+// and the screen's.
+TEST_F(ArcTest, ArcsAroundOtherCentresSetThePixelsOfTheirChords) {
+    struct Arc {
+        double n1, n2;
+        int rx, ry;
+    };
+    const Arc arcs[] = {{0.0, 0.625, 75, 30}, {1.0, 1.8333, 75, 30}, {0.6, 2.0, 75, 30},
+                        {0.0, 2.0, 75, 30},   {0.5, 1.7, 3, 1},      {0.2, 1.9, 200, 150}};
+    const pie::Point centres[] = {{319, 239}, {359, 223}, {400, 207}, {95, 50},  {94, 50},
+                                  {544, 429}, {545, 430}, {319, 239}, {600, 40}, {20, 300}};
+    auto picture = [&](const Arc& a, bool keep) {
+        PlainPaths plain(!keep);
+        kit::reset();
+        res640();
+        setview(20, 20, 619, 459);
+        std::vector<std::uint8_t> screens;
+        for (const pie::Point c : centres) {
+            drwfillbox(1, 0, 0, 0, 639, 479);
+            myduga(a.n1, a.n2, {c.x, c.y, a.rx, a.ry}, 9);
+            const std::vector<std::uint8_t> s = snapshot();
+            screens.insert(screens.end(), s.begin(), s.end());
+        }
+        return screens;
+    };
+    for (const Arc& a : arcs)
+        EXPECT_TRUE(picture(a, true) == picture(a, false))
+            << a.n1 << " to " << a.n2 << " r " << a.rx;
+}

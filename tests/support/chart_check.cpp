@@ -341,10 +341,10 @@ class DriverBackend : public kit::Backend {
     int k = -1, index = 0;
 };
 
-}  // namespace
-
-bool drawchart(const std::vector<double>& values, Visitor& visitor, const Font* font,
-               const char* title, const std::vector<CellGlyph>& glyphs) {
+// Draws the chart and pulls out the slices in order, or each in turn when order is nullptr.
+bool drawpullouts(const std::vector<double>& values, Visitor& visitor, const Font* font,
+                  const char* title, const std::vector<CellGlyph>& glyphs,
+                  const std::vector<int>* order) {
     const int n = static_cast<int>(values.size());
     if (n < 1 || n > 12) return false;
     if (!sharesvalid(values.data(), n)) return false;
@@ -363,8 +363,10 @@ bool drawchart(const std::vector<double>& values, Visitor& visitor, const Font* 
     visitor.firstpicture(kit::screen());
 
     mouseenter();
-    for (int k = 0; k < n; ++k) {
-        if (!(chart.share[k] > 0)) continue;  // its colour is never pressed
+    const int pullouts = order != nullptr ? static_cast<int>(order->size()) : n;
+    for (int p = 0; p < pullouts; ++p) {
+        const int k = order != nullptr ? (*order)[p] : p;
+        if (k < 0 || k >= n || !(chart.share[k] > 0)) continue;  // its colour is never pressed
         backend.k = k;
         backend.index = 0;
         movingleft2(chart, k);
@@ -375,6 +377,17 @@ bool drawchart(const std::vector<double>& values, Visitor& visitor, const Font* 
     mouseexit();
     kit::reset();
     return true;
+}
+
+}  // namespace
+
+bool drawchart(const std::vector<double>& values, Visitor& visitor, const Font* font,
+               const char* title, const std::vector<CellGlyph>& glyphs) {
+    return drawpullouts(values, visitor, font, title, glyphs, nullptr);
+}
+
+bool drawchart(const std::vector<double>& values, Visitor& visitor, const std::vector<int>& order) {
+    return drawpullouts(values, visitor, nullptr, "", {}, &order);
 }
 
 // ---- The checks for every data set ----------------------------------------------------

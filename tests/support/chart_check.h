@@ -132,6 +132,10 @@ class Visitor {
 bool drawchart(const std::vector<double>& values, Visitor& visitor, const Font* font = nullptr,
                const char* title = "", const std::vector<CellGlyph>& glyphs = {});
 
+// The same with the pull-outs of the slices in the order given (a slice may come again,
+// as in a long session; one whose share is 0 is passed over), with no font and no title.
+bool drawchart(const std::vector<double>& values, Visitor& visitor, const std::vector<int>& order);
+
 // Checks that hold for every data set (scratch colours, the frame band, the legend, the
 // area drawn on, slices with share 0, the geometry of every picture, the screen after each
 // pull-out): a visitor that collects what breaks them, one line each.

@@ -1,5 +1,7 @@
 // Kept regions: a fill paints again the region an earlier fill at its seed painted, from
 // its runs, once the screen shows that it would paint exactly that region (the proof
+// below); and a fill within a box paints the region an earlier one painted within a box
+// of the same size moved, once the screen shows it would paint that (moved regions,
 // below). Their state, the one the kit's shortcuts keep, is this file's; kit::reset starts
 // it afresh.
 #include <algorithm>
@@ -46,6 +48,10 @@ struct RegionKey {
     bool proved;  // whether the region's pieces are worked out from its runs yet
     kit::View view;
     std::uint64_t used;  // the least recently kept or matched goes first
+    // A region a fill within a box painted: the box's size and the seed's place in it,
+    // for a later fill within a box of the same size to find it (moved regions).
+    bool boxed;
+    int boxwidth, boxheight, seedx, seedy;
 };
 
 struct Region {
@@ -90,18 +96,35 @@ bool sameview(const kit::View& a, const kit::View& b) {
 // Whether the screen shows both conditions for the region: in each of its pieces, the
 // pixels that stop the fill among those it cares about are exactly those that must. Every
 // piece is read whatever the earlier ones showed, so the loop has no branch to mispredict.
-bool holds(const Region& r, const Stops& stops) {
+// With the region moved by shift on the screen (moved regions, below), each piece is read
+// that far on (the caller makes sure every piece so read lies on the screen; the offset
+// is added before the pointer is made, as a pointer before the screen may not be formed).
+bool holds(const Region& r, const Stops& stops, std::ptrdiff_t shift = 0) {
     unsigned wrong = 0;
     for (int i = 0; i < r.piececount; ++i) {
         const Piece& p = r.pieces[i];
-        wrong |=
-            (kit::shortcuts::stopsixteen(stops, machine.screen + p.at * piecepixels) & p.care) ^
-            p.stop;
+        const std::uint8_t* at = machine.screen + (p.at * piecepixels + shift);
+        wrong |= (kit::shortcuts::stopsixteen(stops, at) & p.care) ^ p.stop;
     }
     return wrong == 0;
 }
 
 bool prove(RegionKey& key, Region& r);
+
+// A few pixels of what holds() reads, asked first so that a region the screen no longer
+// shows costs neither its proof nor the reading of all its pieces: the first run is the
+// seed's (the fill paints it first), so its two ends must be paintable, and the pixels
+// either side of it stop the fill where they lie in the viewport (a run ends only at one
+// of those or at the viewport's edge). With the region moved by (dx, dy), those pixels
+// that far on. Only a region that passes goes on to holds(), which alone says yes.
+bool seedrunlooks(const Region& r, const Stops& stops, int dx = 0, int dy = 0) {
+    const Run& run = r.runs[0];
+    const int y = run.y + dy, xl = run.xl + dx, xr = run.xr + dx;
+    const std::uint8_t* row = machine.screen + offset(0, y);
+    return !stops.at(row + xl) && !stops.at(row + xr) &&
+           (xl - 1 < machine.view.x1 || stops.at(row + xl - 1)) &&
+           (xr + 1 > machine.view.x2 || stops.at(row + xr + 1));
+}
 
 // The kept region at this seed, if the screen shows that the fill would paint exactly it.
 const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
@@ -114,6 +137,7 @@ const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
         // filled once only. It depends on the runs and the viewport alone, and the key
         // holds the viewport the runs were found in.
         Region& r = state.regions[i];
+        if (r.runcount == 0 || !seedrunlooks(r, stops)) return nullptr;
         if (!key.proved && !prove(key, r)) {
             key.valid = false;
             return nullptr;
@@ -211,8 +235,9 @@ bool takepieces(Region& r, const kit::View& view) {
 
 // Keeps the runs the fill just painted (state.fillruns) as the region at this seed, in
 // the place of the one kept there before or of the least recently used, if they fit; the
-// pieces of their proof are left until a fill at the same seed asks for them.
-void keep(int x, int y, std::uint8_t border, int count) {
+// pieces of their proof are left until a fill at the same seed, or one within a box of the
+// same size, asks for them (box: the box a fill within a box stayed in, or nullptr).
+void keep(int x, int y, std::uint8_t border, int count, const kit::View* box) {
     int pick = 0;
     for (int i = 0; i < regionslots; ++i) {
         const RegionKey& k = state.regionkeys[i];
@@ -237,7 +262,12 @@ void keep(int x, int y, std::uint8_t border, int count) {
     }
     std::copy(runs, runs + count, r.runs);
     r.runcount = count;
-    key = {true, x, y, border, false, machine.view, ++state.regionclock};
+    key = {true, x, y, border, false, machine.view, ++state.regionclock, false, 0, 0, 0, 0};
+    if (box != nullptr) {
+        key.boxed = true;
+        key.boxwidth = box->x2 - box->x1, key.boxheight = box->y2 - box->y1;
+        key.seedx = x - box->x1, key.seedy = y - box->y1;
+    }
 }
 
 // Works out the region's pieces from its runs, found in the key's viewport; false when
@@ -248,12 +278,70 @@ bool prove(RegionKey& key, Region& r) {
     return key.proved;
 }
 
-void paint(const Region& r, std::uint8_t fill) {
+// With the region moved by shift on the screen, its runs that far on.
+void paint(const Region& r, std::uint8_t fill, std::ptrdiff_t shift = 0) {
     for (int i = 0; i < r.runcount; ++i) {
         const Run& run = r.runs[i];
-        paintpixels(machine.screen + offset(run.xl, run.y),
+        paintpixels(machine.screen + (offset(run.xl, run.y) + shift),
                     static_cast<std::size_t>(run.xr - run.xl + 1), fill);
     }
+}
+
+// ---- Moved regions --------------------------------------------------------------------
+//
+// The proof above asks nothing of where R came from: any connected set of pixels that
+// holds the seed, is paintable and lies in the viewport, with every pixel of the viewport
+// next to it and outside it stopping the fill, is exactly what the fill paints. R moved by
+// (dx, dy) is still connected, and holds the moved seed. So a fill within a box at a seed
+// that lies in its box where the seed of a region kept from a fill within a box of the
+// same size lay in that box (the same face of a pulled-out slice, a frame later) paints
+// the kept region moved by the seeds' difference, once the screen shows that the moved
+// region is paintable and every pixel next to it stops the fill, all of them in the
+// viewport; and the moved region lies in the moved box, as the kept one lay in its own.
+//
+// The pieces say just that when the region and every pixel next to it lay in the viewport
+// it was found in, so that the viewport's edges cut no piece's pixels to test: each piece
+// read sixteen pixels on from its first pixel moved, wherever that falls (a read need not
+// start at a multiple of sixteen). The pixels the piece tests, moved, lie in the viewport
+// and so in the same row of the screen, moved; the others it reads only stay on the
+// screen.
+
+// Whether the region and the pixels next to it lie in the viewport v moved by (dx, dy).
+bool roomy(const Region& r, const kit::View& v, int dx, int dy) {
+    return r.x1 - 1 + dx >= v.x1 && r.x2 + 1 + dx <= v.x2 && r.y1 - 1 + dy >= v.y1 &&
+           r.y2 + 1 + dy <= v.y2;
+}
+
+// A region kept from a fill within a box of the same size as box, with the seed at the
+// same place in it, that the screen shows the fill at (x, y) paints moved there: the
+// region, with the move as an offset on the screen in *shift.
+const Region* matchmoved(int x, int y, const Stops& stops, const kit::View& box,
+                         std::ptrdiff_t* shift) {
+    const int width = box.x2 - box.x1, height = box.y2 - box.y1;
+    const int seedx = x - box.x1, seedy = y - box.y1;
+    for (int i = 0; i < regionslots; ++i) {
+        RegionKey& key = state.regionkeys[i];
+        if (!key.valid || !key.boxed || key.border != stops.border() || key.seedx != seedx ||
+            key.seedy != seedy || key.boxwidth != width || key.boxheight != height)
+            continue;
+        Region& r = state.regions[i];
+        const int dx = x - key.x, dy = y - key.y;
+        if (!roomy(r, key.view, 0, 0) || !roomy(r, machine.view, dx, dy)) continue;
+        if (r.runcount == 0 || !seedrunlooks(r, stops, dx, dy)) continue;
+        if (!key.proved && !prove(key, r)) {
+            key.valid = false;
+            continue;
+        }
+        if (r.piececount == 0) continue;
+        const std::ptrdiff_t moved = offset(dx, dy);
+        const std::ptrdiff_t first = r.pieces[0].at * piecepixels + moved;
+        const std::ptrdiff_t last = r.pieces[r.piececount - 1].at * piecepixels + moved;
+        if (first < 0 || last + piecepixels > screenbytes || !holds(r, stops, moved)) continue;
+        key.used = ++state.regionclock;
+        *shift = moved;
+        return &r;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -277,24 +365,24 @@ Run* fillrecord() {
     return state.fillruns;
 }
 
-void keepfill(int x, int y, std::uint8_t border, int count) {
-    keep(x, y, border, count);
+void keepfill(int x, int y, std::uint8_t border, int count, const View* box) {
+    keep(x, y, border, count, box);
 }
 
-}  // namespace kit::shortcuts
-
-namespace kit {
-
-bool fillkeptwithin(int x, int y, int border, int fill, View box) {
-    if (plain() || !inview(x, y)) return false;
-    const auto b = static_cast<std::uint8_t>(border), f = static_cast<std::uint8_t>(fill);
-    const Region* r = match(x, y, Stops(b, f), b);
-    if (r == nullptr) return false;
-    if (r->x1 >= box.x1 && r->x2 <= box.x2 && r->y1 >= box.y1 && r->y2 <= box.y2) {
-        paint(*r, f);
-        machine.changed = true;
+bool fillkeptwithin(int x, int y, const Stops& stops, View box) {
+    if (const Region* r = match(x, y, stops, stops.border())) {
+        if (r->x1 >= box.x1 && r->x2 <= box.x2 && r->y1 >= box.y1 && r->y2 <= box.y2) {
+            paint(*r, stops.fill());
+            machine.changed = true;
+        }
+        return true;
     }
+    std::ptrdiff_t shift = 0;
+    const Region* r = matchmoved(x, y, stops, box, &shift);
+    if (r == nullptr) return false;
+    paint(*r, stops.fill(), shift);
+    machine.changed = true;
     return true;
 }
 
-}  // namespace kit
+}  // namespace kit::shortcuts

@@ -10,7 +10,14 @@
 //   kept regions (kept_regions.cpp) a fill at a seed whose region an earlier fill painted
 //                                   paints it again from its runs, once the screen shows
 //                                   it would paint exactly them: every fill of a pie drawn
-//                                   again is one
+//                                   again is one; and a fill within a box paints a region
+//                                   kept from a box of the same size moved, once the
+//                                   screen shows it would: a pulled-out slice's faces,
+//                                   frame after frame
+//   bounded fills (bounded_fill.cpp) a fill that must stay in a box searched only as far
+//                                   as the box and a pixel around it, and taken back when
+//                                   it reaches beyond: no pass over the pixels first to
+//                                   see where it would go
 //   spans (spans.cpp)               many one-row runs painted in one call, for the
 //                                   renderer's kept arcs (kit.h's paintspans)
 //
@@ -42,7 +49,15 @@ bool fillkept(int x, int y, const detail::Stops& stops);
 detail::Run* fillrecord();
 
 // Keeps what the fill at (x, y) with this border just painted: count runs, the first
-// keptruns of them in fillrecord().
-void keepfill(int x, int y, std::uint8_t border, int count);
+// keptruns of them in fillrecord(); box is the box a fill within a box stayed in, or
+// nullptr.
+void keepfill(int x, int y, std::uint8_t border, int count, const View* box = nullptr);
+
+// For a fill at (x, y) in the viewport that must stay in box: when the region kept at this
+// seed, border and viewport holds on the screen as it is, paints it if it lies in the box
+// (nothing otherwise) and returns true; when a region kept from a fill within a box of the
+// same size, its seed at the same place in it, holds moved here, paints it moved and
+// returns true; false, having done nothing, otherwise.
+bool fillkeptwithin(int x, int y, const detail::Stops& stops, View box);
 
 }  // namespace kit::shortcuts

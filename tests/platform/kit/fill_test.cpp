@@ -74,19 +74,33 @@ TEST_F(KitTest, FillThroughCombOfManyRuns) {
 
 }  // namespace
 
-// A kept region answers a fill that must stay in a box: made when the region lies in it,
-// left out when it reaches beyond; with nothing kept the kit says it does not know.
-TEST_F(KitTest, FillKeptWithinABox) {
+// A fill that must stay in a box: made when its region lies in the box, corners included,
+// and nothing at all when it reaches a pixel beyond, whether the region is searched or
+// kept; on the plain paths the kit leaves it to the caller.
+TEST_F(KitTest, FillWithinABox) {
     drwbox(1, border, 100, 100, 200, 150);
-    EXPECT_FALSE(kit::fillkeptwithin(150, 125, border, fill, {0, 0, 639, 479}));
-    fillarea(150, 125, border, fill);  // searched, and kept
-    EXPECT_TRUE(kit::fillkeptwithin(150, 125, border, 9, {101, 101, 199, 148}));
-    EXPECT_EQ(countof(9), 0) << "row 149 lies outside the box";
-    EXPECT_TRUE(kit::fillkeptwithin(150, 125, border, 9, {101, 101, 199, 149}));
+    drwfillbox(1, 3, 150, 140, 160, 149);  // a colour the fill paints over
+    kit::takechanged();
+    EXPECT_TRUE(kit::fillwithin(150, 125, border, fill, {101, 101, 199, 148}));
+    EXPECT_EQ(countof(fill), 0) << "row 149 lies beyond the box";
+    EXPECT_EQ(countof(3), 11 * 10) << "put back";
+    EXPECT_FALSE(kit::takechanged());
+    EXPECT_TRUE(kit::fillwithin(150, 125, border, fill, {101, 101, 199, 149}));  // searched
+    EXPECT_TRUE(onlyrect(fill, 101, 101, 199, 149));
+    EXPECT_TRUE(kit::takechanged());
+    EXPECT_TRUE(kit::fillwithin(150, 125, border, 9, {101, 101, 199, 148}));  // kept
+    EXPECT_EQ(countof(9), 0);
+    EXPECT_TRUE(kit::fillwithin(150, 125, border, 9, {101, 101, 199, 149}));
     EXPECT_TRUE(onlyrect(9, 101, 101, 199, 149));
-    drwline(1, 0, 100, 120, 100, 120);  // the border opens: the kept region no longer holds
-    EXPECT_FALSE(kit::fillkeptwithin(150, 125, border, 7, {0, 0, 639, 479}));
+    drwline(1, 0, 100, 120, 100, 120);  // the border opens: the fill would run over the screen
+    EXPECT_TRUE(kit::fillwithin(150, 125, border, 7, {90, 90, 210, 160}));
     EXPECT_EQ(countof(7), 0);
+    EXPECT_EQ(countof(9), 99 * 49);
+    EXPECT_TRUE(kit::fillwithin(150, 125, border, 7, {0, 0, 639, 479}));
+    EXPECT_EQ(countof(9), 0);
+    const PlainPaths plain;
+    EXPECT_FALSE(kit::fillwithin(150, 125, border, 9, {0, 0, 639, 479}));
+    EXPECT_EQ(countof(9), 0);
 }
 
 namespace {
@@ -185,6 +199,112 @@ TEST_F(KitTest, KeptRegionNoticesAGapWherePiecesMeet) {
         drwline(1, 0, c.gap, 110, c.gap, 110);
         fillarea(c.x1 + 1, 110, border, 7);
         EXPECT_EQ(kit::pixel(c.outside, 110), 7) << "gap at x = " << c.gap;
+    }
+}
+
+// Whether the fill at (x, y) would paint a pixel beyond the box, searched pixel by pixel
+// as the plain way does before it fills.
+bool reachesbeyond(int x, int y, int border, int fill, kit::View box) {
+    const kit::View v = kit::viewport();
+    auto paintable = [&](int px, int py) {
+        return px >= v.x1 && px <= v.x2 && py >= v.y1 && py <= v.y2 &&
+               kit::pixel(px, py) != border && kit::pixel(px, py) != fill;
+    };
+    std::vector<std::uint8_t> seen(640 * 480);
+    std::vector<std::pair<int, int>> todo;
+    auto visit = [&](int px, int py) {
+        if (!paintable(px, py) || seen[py * 640 + px]) return;
+        seen[py * 640 + px] = 1;
+        todo.push_back({px, py});
+    };
+    visit(x, y);
+    while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        if (px < box.x1 || px > box.x2 || py < box.y1 || py > box.y2) return true;
+        visit(px - 1, py), visit(px + 1, py), visit(px, py - 1), visit(px, py + 1);
+    }
+    return false;
+}
+
+// One random run of fills within boxes: a shape of border lines drawn at a few places,
+// each with a box of the same size around it and a seed at the same place in the box, and
+// fills within those boxes in turn, while in between the copies' outlines open, pixels in
+// and around them change colour, a copy is drawn again or moved off its box, and the
+// viewport cuts them. The screen's hash after every fill, made with the shortcuts or the
+// plain way (the region searched first, filled if it stays in the box).
+std::vector<std::uint64_t> withinrun(std::uint64_t seed, bool plain) {
+    kit::reset();
+    res640();
+    kit::setplain(plain);
+    std::mt19937_64 rng(seed);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int w = uniform(6, 120), h = uniform(6, 90);
+    struct Segment {
+        int x1, y1, x2, y2;
+    };
+    std::vector<Segment> shape = {{0, 0, w, 0}, {w, 0, w, h}, {w, h, 0, h}, {0, h, 0, 0}};
+    for (int i = uniform(0, 5); i > 0; --i)
+        shape.push_back({uniform(0, w), uniform(0, h), uniform(0, w), uniform(0, h)});
+    const int sx = uniform(1, w - 1), sy = uniform(1, h - 1);  // the seed, from the corner
+    const int margin = uniform(0, 2) == 0 ? 0 : uniform(1, 6);
+    struct Copy {
+        int x, y;
+    } copies[4];
+    for (Copy& c : copies) c = {uniform(-20, 639 - w + 20), uniform(-20, 479 - h + 20)};
+    auto draw = [&](const Copy& c, int color) {
+        for (const Segment& g : shape)
+            drwline(1, color, c.x + g.x1, c.y + g.y1, c.x + g.x2, c.y + g.y2);
+    };
+    for (const Copy& c : copies) draw(c, 21);
+    const int colors[] = {0, 7, 20, 21};
+    std::vector<std::uint64_t> hashes;
+    for (int op = 0; op < 60; ++op) {
+        Copy& c = copies[uniform(0, 3)];
+        const int px = std::clamp(c.x + uniform(-2, w + 2), 0, 639);
+        const int py = std::clamp(c.y + uniform(-2, h + 2), 0, 479);
+        switch (uniform(0, 14)) {
+            case 0:  // a gap in the outline, when one of its pixels is there
+                if (kit::pixel(px, py) == 21) drwline(1, colors[uniform(0, 1)], px, py, px, py);
+                break;
+            case 1:
+                draw(c, 21);
+                break;
+            case 2:
+            case 3:
+                drwline(1, colors[uniform(0, 3)], px, py, px, py);
+                break;
+            case 4:  // the copy moves: its outline stays behind
+                c = {std::clamp(c.x + uniform(-3, 3), -20, 639),
+                     std::clamp(c.y + uniform(-3, 3), -20, 479)};
+                draw(c, 21);
+                break;
+            case 5:
+                if (uniform(0, 1) == 0)
+                    setview(uniform(0, 639), uniform(0, 479), uniform(0, 639), uniform(0, 479));
+                else
+                    setview(0, 0, 639, 479);
+                break;
+            default: {
+                const kit::View box{c.x - margin, c.y - margin, c.x + w + margin, c.y + h + margin};
+                const int x = c.x + sx, y = c.y + sy, fill = uniform(0, 3) == 0 ? 20 : 7 + op % 2;
+                if (!kit::fillwithin(x, y, 21, fill, box) && !reachesbeyond(x, y, 21, fill, box))
+                    fillarea(x, y, 21, fill);
+                hashes.push_back(screenhash());
+            }
+        }
+    }
+    kit::setplain(false);
+    return hashes;
+}
+
+TEST_F(KitTest, FillsWithinBoxesPaintAsThePlainWay) {
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        const std::vector<std::uint64_t> quick = withinrun(seed, false),
+                                         plain = withinrun(seed, true);
+        ASSERT_EQ(quick.size(), plain.size());
+        for (std::size_t i = 0; i < quick.size(); ++i)
+            ASSERT_EQ(quick[i], plain[i]) << "run " << seed << ", fill " << i;
     }
 }
 

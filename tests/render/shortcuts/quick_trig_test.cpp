@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <utility>
@@ -114,6 +115,55 @@ TEST(QuickTrig, ChordEndsAreTheLibrarysForAngleOutOfRangeInEveryPosition) {
             std::vector<double> t = {0.3, 1.0, 2.5, 4.0, 6.0};
             t[place] = odd;
             expectlibraryends(t, 319, 239, 75, 30);
+        }
+    }
+}
+
+// A chord said to move with the centre lands, around any other centre, where the library
+// puts it, its ends moved by the centres' difference, wherever they lie on the screen: on
+// the chart's ellipses and small ones, along whole turns and at the angles whose
+// coordinates land on or a rounding away from an integer (just below one included), for
+// every centre column and row that keeps the chord's ends on the screen (a column moves
+// only the x coordinates, a row only the y). On the chart's whole turn nearly every chord
+// moves.
+TEST(QuickTrig, ChordsThatMoveWithTheCentreLandAsTheLibrarysAroundAnyCentre) {
+    std::vector<double> t;
+    for (double a = 0; a <= 2 * pie::pi - pie::chordangle; a = a + pie::arcstep) t.push_back(a);
+    const int turn = static_cast<int>(t.size());
+    for (int k = -24; k <= 48; ++k) {
+        const double a = k * (pie::pi / 12);
+        for (double b : {a, std::nextafter(a, -100.0), std::nextafter(a, 100.0),
+                         a - pie::chordangle, std::nextafter(a - pie::chordangle, 100.0)})
+            t.push_back(b);
+    }
+    const int count = static_cast<int>(t.size());
+    for (auto [rx, ry] : {std::pair{75, 30}, {2, 1}, {30, 30}, {1, 2}, {300, 220}}) {
+        const Ellipse e{319, 239, rx, ry};
+        std::vector<pie::Point> from(t.size()), to(t.size());
+        std::vector<std::uint8_t> movable(t.size());
+        pie::chordends(t.data(), count, e, from.data(), to.data(), movable.data());
+        int moving = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!movable[i]) continue;
+            moving += i < turn;
+            for (int xc = 0; xc < 640; ++xc) {
+                const int a = from[i].x + xc - 319, b = to[i].x + xc - 319;
+                if (a < 0 || a >= 640 || b < 0 || b >= 640) continue;
+                const Ellipse moved{xc, 239, rx, ry};
+                ASSERT_EQ(pie::toppointat(t[i], moved).x, a) << "t " << t[i] << " centre " << xc;
+                ASSERT_EQ(pie::toppointat(t[i] + pie::chordangle, moved).x, b) << "t " << t[i];
+            }
+            for (int yc = 0; yc < 480; ++yc) {
+                const int a = from[i].y + yc - 239, b = to[i].y + yc - 239;
+                if (a < 0 || a >= 480 || b < 0 || b >= 480) continue;
+                const Ellipse moved{319, yc, rx, ry};
+                ASSERT_EQ(pie::toppointat(t[i], moved).y, a)
+                    << "t " << t[i] << " centre row " << yc;
+                ASSERT_EQ(pie::toppointat(t[i] + pie::chordangle, moved).y, b) << "t " << t[i];
+            }
+        }
+        if (rx == 75) {
+            EXPECT_GT(moving, turn * 99 / 100);
         }
     }
 }

@@ -49,17 +49,23 @@ class Recorder : public chart::Visitor {
     }
 };
 
-Recorder record(const std::vector<double>& values, bool plain) {
+// The screens of the chart's run, its slices pulled out in order, or each in turn when
+// order is nullptr.
+Recorder record(const std::vector<double>& values, bool plain, const std::vector<int>* order) {
     Recorder r;
     kit::setplain(plain);
-    chart::drawchart(values, r);
+    if (order != nullptr)
+        chart::drawchart(values, r, *order);
+    else
+        chart::drawchart(values, r);
     kit::setplain(false);
     return r;
 }
 
 // The first screen where the two runs part, or "" when they never do.
-std::string firstdifference(const std::vector<double>& values) {
-    const Recorder fast = record(values, false), plain = record(values, true);
+std::string firstdifference(const std::vector<double>& values,
+                            const std::vector<int>* order = nullptr) {
+    const Recorder fast = record(values, false, order), plain = record(values, true, order);
     if (fast.names != plain.names) return "the runs show different screens";
     for (std::size_t i = 0; i < fast.hashes.size(); ++i)
         if (fast.hashes[i] != plain.hashes[i]) return plain.names[i];
@@ -91,6 +97,29 @@ TEST(Shortcuts, SameScreensAsThePlainPathsForRandomDataSets) {
     for (int run = 0; run < 40; ++run) {
         const std::vector<double> values = chart::randomvalues(rng);
         EXPECT_EQ(firstdifference(values), "") << "values " << valuestext(values);
+    }
+}
+
+// A long session: every slice pulled out in turn twice, the first again and again, then
+// the slices backwards, so that each pull-out finds what earlier ones kept: the arcs and
+// faces of the same slice at the same places, kept from other slices at the same seeds,
+// or kept from the frame before and moved. A slice's first pull-out finds none of its own.
+TEST(Shortcuts, SameScreensAsThePlainPathsWhenTheSlicesComeAgain) {
+    auto session = [](int n) {
+        std::vector<int> order;
+        for (int round = 0; round < 2; ++round)
+            for (int k = 0; k < n; ++k) order.push_back(k);
+        order.insert(order.end(), {0, 0, 0});
+        for (int k = n - 1; k >= 0; --k) order.push_back(k);
+        return order;
+    };
+    const std::vector<double> builtin(std::begin(builtinvalues), std::end(builtinvalues));
+    std::vector<std::vector<double>> sets = {builtin, {1, 1}, {1000, 1, 1000, 0.05}};
+    std::mt19937_64 rng(20261231);
+    for (int run = 0; run < 8; ++run) sets.push_back(chart::randomvalues(rng));
+    for (const auto& values : sets) {
+        const std::vector<int> order = session(static_cast<int>(values.size()));
+        EXPECT_EQ(firstdifference(values, &order), "") << "values " << valuestext(values);
     }
 }
 
