@@ -240,7 +240,7 @@ TEST_F(ArcTest, ArcsAroundOtherCentresSetThePixelsOfTheirChords) {
         for (const pie::Point c : centres) {
             drwfillbox(1, 0, 0, 0, 639, 479);
             myduga(a.n1, a.n2, {c.x, c.y, a.rx, a.ry}, 9);
-            const std::vector<std::uint8_t> s = snapshot();
+            const std::vector<std::uint8_t> s = screencopy();
             screens.insert(screens.end(), s.begin(), s.end());
         }
         return screens;
