@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/presentation.h"
+#include "app/program.h"
 #include "app/slice_palette.h"
+#include "programs/common/command_line.h"
 
 void paletteoption(CLI::App& app, SlicePalette& palette) {
     app.add_option_function<std::string>(
@@ -32,4 +34,13 @@ void controloptions(CLI::App& app, Controls& controls) {
     app.add_flag_callback(
         "--no-animation", [&controls] { controls.animation = false; },
         "Pull slices out and back at once, without the frames between");
+}
+
+void chartoptions(CLI::App& app, ProgramSettings& program) {
+    app.add_option("--font", program.font, "Read the screen font from FILE")
+        ->type_name("FILE")
+        ->check(nonempty());
+    paletteoption(app, program.palette);
+    legendoption(app, program.legend);
+    controloptions(app, program.controls);
 }

@@ -16,3 +16,8 @@ void legendoption(CLI::App& app, LegendForm& legend);
 // --keys and --no-animation (app/presentation.h's Controls).
 struct Controls;
 void controloptions(CLI::App& app, Controls& controls);
+
+// What every program that shows a chart takes, in this order: --font, --palette, --legend,
+// --keys and --no-animation (app/program.h's ProgramSettings).
+struct ProgramSettings;
+void chartoptions(CLI::App& app, ProgramSettings& program);

@@ -60,12 +60,7 @@ void describecommandline(CLI::App& app, HeadlessCommandLine& line) {
     app.add_option("--log", line.logpath, "Write one line per platform event")
         ->type_name("FILE")
         ->check(nonempty());
-    app.add_option("--font", line.program.font, "Read the screen font from FILE")
-        ->type_name("FILE")
-        ->check(nonempty());
-    paletteoption(app, line.program.palette);
-    legendoption(app, line.program.legend);
-    controloptions(app, line.program.controls);
+    chartoptions(app, line.program);
     app.add_option_function<std::string>(
            "--adapter", [&machine](const std::string&) { machine.adapter = false; },
            "Emulate a machine without a display adapter")

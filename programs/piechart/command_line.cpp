@@ -35,12 +35,7 @@ void describecommandline(CLI::App& app, PiechartCommandLine& line) {
     commonconventions(app, "piechart [OPTIONS] [FILE]");
     dataoptions(app, line.data, "FILE");
 
-    app.add_option("--font", line.program.font, "Read the screen font from FILE")
-        ->type_name("FILE")
-        ->check(nonempty());
-    paletteoption(app, line.program.palette);
-    legendoption(app, line.program.legend);
-    controloptions(app, line.program.controls);
+    chartoptions(app, line.program);
     app.add_flag("--fullscreen", line.desktop.fullscreen, "Start in fullscreen");
     decimaloption(app, "--scale", line.desktop.scale, 1, 16,
                   "Open the window at N times 640 x 480 (1 to 16)")
