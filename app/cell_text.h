@@ -13,14 +13,13 @@ struct CellPiece {
     int cells = 0;
 };
 
-// A laid-out text's characters in order.
-std::vector<CellPiece> cellpieces(const std::string& text);
-
 // pieces appended to bytes and cells, the last of them dropped for ellipsis until it fits
 // when they are wider than limit cells. A wide character is never split.
 void cutpieces(std::vector<CellPiece> pieces, int limit, const CellPiece& ellipsis,
                std::string* bytes, int* cells);
 
 // A laid-out text cut short so, to end in ellipsis (a laid-out text too) within limit
-// cells; a text that fits comes back as it is.
+// cells; a text that fits comes back as it is. It is cut where cutpieces would cut its
+// characters, on the text's own bytes: the legend's names go through it in every program,
+// the page's first one too, which has no other use for pieces.
 std::string shortened(const std::string& text, int limit, const std::string& ellipsis);

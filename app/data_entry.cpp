@@ -104,6 +104,7 @@ void programmain(const ProgramSettings& settings, const DataSet& data) {
         how.levels.ellipsis = data.ellipsis;
         how.levels.ellipsiscells = data.ellipsiscells;
         how.levels.utf8 = titleutf8;
+        how.browse = browselevels;
     }
     presentchart(data.title.c_str(), data.inf, data.percent, data.n, how);
     exitprogram(0);

@@ -22,24 +22,38 @@ struct Controls {
     bool animation = true;
 };
 
+struct Presenting;
+
+// The loop over a chart's levels once the top one is drawn (app/levels.cpp): a press on a
+// level's "Other" while it is out goes a level down, Esc or the close box a level up, and
+// at the top it returns. Only the programs that read data files have rows with levels, and
+// only they link it, through Presenting::browse.
+void browselevels(const Chart& top, const Presenting& how);
+
 // How a chart is presented beyond its slices: where the screen font is looked for, the
-// ways of driving it, the legend's form (for every level) and the levels below the top.
+// ways of driving it, the legend's form (for every level) and the levels below the top,
+// opened by browse (browselevels) when there are any.
 struct Presenting {
     std::vector<std::string> fonts = {fontfilename};
     Controls controls;
     LegendChoice legend;
     Levels levels;
+    void (*browse)(const Chart& top, const Presenting& how) = nullptr;
 };
+
+// The chart in words, for a backend that tells it beside the screen (describechart): its
+// title, and each slice's name with its value and share.
+void describe(const Chart& chart, const double* values);
 
 // presentchart: presents the n slices with these values (each not negative, their total
 // positive) and names under the title, reading the screen font from the first of how.fonts
 // that exists, with the legend chosen. Returns only when the user quits; a failed start-up
 // check ends the program with status 1 and one line to the user (messages.h). With
-// how.levels.rows, the slices are those of the rows' top level, and its "Other" opens the
-// levels below (rows.h): each is drawn afresh in its turn, under its own title, which names
-// the window (settitle) and the chart in words (describechart); Esc or the close box in one
-// goes back to the level above, drawn afresh with its "Other" back in the pie, and quits
-// only from the top.
+// how.levels.rows and how.browse, the slices are those of the rows' top level, and its
+// "Other" opens the levels below (rows.h): each is drawn afresh in its turn, under its own
+// title, which names the window (settitle) and the chart in words (describechart); Esc or
+// the close box in one goes back to the level above, drawn afresh with its "Other" back in
+// the pie, and quits only from the top.
 void presentchart(const char* title, const Name* names, const double* values, int n,
                   const Presenting& how = {});
 

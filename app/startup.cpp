@@ -2,7 +2,6 @@
 // layout and the first picture, in the order the hardware of the original demanded.
 #include <string>
 
-#include "app/datafile.h"
 #include "app/layout.h"
 #include "app/messages.h"
 #include "app/presentation.h"
@@ -52,50 +51,13 @@ std::string nopointer() {
     return withproblem("no pointer device (mouse) to drive the chart with", whymouse());
 }
 
-// The chart in words, for a backend that tells it beside the screen (describechart).
+}  // namespace
+
 void describe(const Chart& chart, const double* values) {
     const char* names[tableentries];
     for (int i = 0; i < chart.n; ++i) names[i] = chart.name[i];
     describechart(chart.title.c_str(), names, values, chart.share, chart.n);
 }
-
-// Level d of the rows as its chart, drawn afresh over the whole window, as the start-up
-// draws the first: the window names it and the words tell it first.
-Chart drawlevel(const Presenting& how, int d) {
-    const Levels& levels = how.levels;
-    const LevelSlices s = levelslices(*levels.rows, d, levels.othername);
-    const std::string title = leveltitle(levels.title, d, levels.othername, titlelimit,
-                                         levels.ellipsis, levels.ellipsiscells);
-    Chart chart = makechart(title.c_str(), s.name, s.value, s.n, how.legend);
-    if (levels.utf8 != nullptr) settitle(levels.utf8(chart.title).c_str());
-    describe(chart, s.value);
-    mousehide();
-    setview(0, 0, maxx, maxy);
-    ramka(chart);
-    writingofprocents(chart);
-    setview(chart.x1 + chart.w, chart.y1 + chart.w, chart.x2 - chart.w, chart.y2 - chart.w);
-    diagrammawithoutpart1(chart, chart.n);
-    mouseshow();
-    return chart;
-}
-
-// The loop over the levels from the top one, already drawn as top: a press on a level's
-// "Other" while it is out goes a level down, Esc or the close box a level up, and at the
-// top they quit.
-void browselevels(const Chart& top, const Presenting& how) {
-    const Levels& levels = how.levels;
-    const int last = levels.rows == nullptr ? 0 : levels.rows->levels - 1;
-    int d = 0;
-    Chart chart = top;
-    for (;;) {
-        const LoopEnd end = eventloop(chart, how.controls, d < last ? chart.n - 1 : -1);
-        if (end == LoopEnd::quit && d == 0) return;
-        d += end == LoopEnd::opened ? 1 : -1;
-        chart = drawlevel(how, d);
-    }
-}
-
-}  // namespace
 
 void presentchart(const char* title, const Name* names, const double* values, int n,
                   const Presenting& how) {
@@ -129,6 +91,9 @@ void presentchart(const char* title, const Name* names, const double* values, in
     mouseenter();
     mouseshow();
 
-    browselevels(chart, how);
+    if (how.browse != nullptr)
+        how.browse(chart, how);
+    else
+        eventloop(chart, how.controls);
     endpresentation(vmode);
 }

@@ -158,6 +158,27 @@ TEST_F(FontFileTest, ASymbolicLinkInALoopIsRefusedWithTheReason) {
     }
 }
 
+// A place with nothing there, or under a file rather than a folder, is passed over to the
+// next, and the line that finds none names each folder looked in as the place's parent
+// path. A data folder given with or without its last separator is the same place.
+TEST_F(FontFileTest, MissingPlacesArePassedOverAndNamedByTheirFolders) {
+    const std::string file = write(record(4098));
+    for (const std::string& place :
+         {std::string("/8x16.rk"), std::string("//8x16.rk"), std::string("/no/such/8x16.rk"),
+          std::string("/no//such//8x16.rk"), std::string("no-such/8x16.rk"), file + "/8x16.rk",
+          (dir / "none" / "8x16.rk").string()}) {
+        Font font;
+        std::string problem;
+        EXPECT_FALSE(findfont({place, place}, &font, &problem)) << place;
+        const std::string folder = fs::path(place).parent_path().string();
+        EXPECT_EQ(problem, "cannot find the screen font 8x16.rk (looked in " + folder + " and in " +
+                               folder + ")")
+            << place;
+    }
+    for (const std::string& folder : {dir.string(), dir.string() + "/"})
+        EXPECT_EQ(fontplaces("", folder), (std::vector<std::string>{"8x16.rk", file})) << folder;
+}
+
 // The record the build made from the console font: the program's texts are cp866 Cyrillic
 // words and percentages, so those glyphs must be there.
 TEST(BuiltFontRecord, HoldsTheGlyphsOfThePrograms) {
