@@ -132,6 +132,20 @@ void BM_AnimationFrameCold(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimationFrameCold)->DenseRange(0, 7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The first frame of slice k's first pull-out alone, the one that finds nothing of the
+// detached slice kept and so searches every face: a fresh kit with the first picture's pie
+// and the pie without the slice (not timed), then frame 0.
+void BM_AnimationFrameFirst(benchmark::State& state) {
+    Frames frames(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        frames.start();
+        const Clock::time_point begin = Clock::now();
+        frames.draw(0);
+        state.SetIterationTime(seconds(Clock::now() - begin));
+    }
+}
+BENCHMARK(BM_AnimationFrameFirst)->DenseRange(0, 7)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // A whole pull-out of slice k, from the first clear to the whole pie drawn again, again
 // and again.
 void BM_WholePullout(benchmark::State& state) {

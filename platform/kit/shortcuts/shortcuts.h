@@ -17,7 +17,8 @@
 //   bounded fills (bounded_fill.cpp) a fill that must stay in a box searched only as far
 //                                   as the box and a pixel around it, and taken back when
 //                                   it reaches beyond: no pass over the pixels first to
-//                                   see where it would go
+//                                   see where it would go; a region of one run a row is
+//                                   walked row by row first and painted once known
 //   spans (spans.cpp)               many one-row runs painted in one call, for the
 //                                   renderer's kept arcs (kit.h's paintspans)
 //
