@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "app/presentation.h"
+#include "bench/pressing.h"
 #include "platform/kit/backend.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
@@ -21,6 +22,9 @@
 
 namespace {
 
+using bench::Clock;
+using bench::PressingBackend;
+using bench::seconds;
 using chart::colors;
 using chart::h;
 using chart::n;
@@ -28,17 +32,6 @@ using chart::rx;
 using chart::ry;
 using chart::xc;
 using chart::yc;
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-// Answers every poll with the left button down, so the hold ends at its first poll.
-class PressingBackend : public kit::Backend {
-  public:
-    void pollpointer() override { kit::pointerbuttons(1); }
-};
 
 void startkit(kit::Backend* backend) {
     kit::reset(backend);

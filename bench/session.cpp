@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/presentation.h"
+#include "bench/pressing.h"
 #include "furniture/frame.h"
 #include "furniture/legend.h"
 #include "platform/kit/backend.h"
@@ -17,17 +18,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-// Answers every poll with the left button down, so the hold ends at its first poll.
-class PressingBackend : public kit::Backend {
-  public:
-    void pollpointer() override { kit::pointerbuttons(1); }
-};
+using bench::Clock;
+using bench::PressingBackend;
+using bench::seconds;
 
 // Each slice pulled out once, in turn: from a fresh kit with the first picture's pie drawn
 // (first round), or once a round has gone through them all (again: a long session that

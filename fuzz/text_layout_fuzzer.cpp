@@ -27,6 +27,7 @@
 #include "platform/kit/cells.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_state.h"
+#include "tests/support/safe_line.h"
 
 namespace {
 
@@ -34,18 +35,6 @@ void require(bool holds, const std::string& what) {
     if (holds) return;
     std::fprintf(stderr, "text_layout_fuzzer: %s\n", what.c_str());
     std::abort();
-}
-
-// Whether a message is one line with nothing in it a terminal acts on.
-bool safeline(const std::string& message) {
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        const auto c = static_cast<unsigned char>(message[i]);
-        if (c < 0x20 || c == 0x7F) return false;
-        if (c == 0xC2 && i + 1 < message.size() &&
-            static_cast<unsigned char>(message[i + 1]) <= 0x9F)
-            return false;
-    }
-    return true;
 }
 
 // The glyph file as bytes in memory, named by a path the reader opens like any file.

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/safe_line.h"
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -32,19 +34,6 @@ std::string jsonslices(int n) {
     for (int i = 0; i < n; ++i)
         s += std::string(i == 0 ? "" : ", ") + R"({"name": "s", "value": 1})";
     return s;
-}
-
-// Whether a message is one line with nothing in it a terminal acts on: no C0 or C1 control
-// character, no DEL.
-bool onesafeline(const std::string& message) {
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        const auto c = static_cast<unsigned char>(message[i]);
-        if (c < 0x20 || c == 0x7F) return false;
-        if (c == 0xC2 && i + 1 < message.size() &&
-            static_cast<unsigned char>(message[i + 1]) <= 0x9F)
-            return false;
-    }
-    return true;
 }
 
 bool readcsv(const std::string& text, DataSet* data, std::string* reason,
@@ -511,7 +500,7 @@ TEST(DataFile, EveryRefusalNamesThePlaceAndTheReason) {
         EXPECT_FALSE(ok) << c.text;
         const std::string want = (c.json ? "data.json: " : "data.csv: ") + c.message;
         EXPECT_EQ(why.substr(0, want.size()), want) << c.text;
-        EXPECT_TRUE(onesafeline(why)) << why;
+        EXPECT_TRUE(safeline(why)) << why;
     }
 }
 
