@@ -7,10 +7,7 @@
 #include "app/layout.h"
 #include "app/presentation.h"
 #include "app/rows.h"
-#include "furniture/frame.h"
-#include "furniture/legend.h"
 #include "platform/kit/kit.h"
-#include "render/pie_body.h"
 
 namespace {
 
@@ -25,10 +22,7 @@ Chart drawlevel(const Presenting& how, int d) {
     describe(chart, s.value);
     mousehide();
     setview(0, 0, maxx, maxy);
-    ramka(chart);
-    writingofprocents(chart);
-    setview(chart.x1 + chart.w, chart.y1 + chart.w, chart.x2 - chart.w, chart.y2 - chart.w);
-    diagrammawithoutpart1(chart, chart.n);
+    drawwindow(chart);
     mouseshow();
     return chart;
 }

@@ -45,6 +45,11 @@ struct Presenting {
 // title, and each slice's name with its value and share.
 void describe(const Chart& chart, const double* values);
 
+// The window over the whole screen, as the view leaves it: frame, title and close box, the
+// legend, then the view narrowed to the inner area, where all later drawing stays, and
+// the pie in it.
+void drawwindow(const Chart& chart);
+
 // presentchart: presents the n slices with these values (each not negative, their total
 // positive) and names under the title, reading the screen font from the first of how.fonts
 // that exists, with the legend chosen. Returns only when the user quits; a failed start-up

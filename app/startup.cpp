@@ -59,6 +59,15 @@ void describe(const Chart& chart, const double* values) {
     describechart(chart.title.c_str(), names, values, chart.share, chart.n);
 }
 
+void drawwindow(const Chart& chart) {
+    ramka(chart);
+    writingofprocents(chart);
+    // From here on all drawing stays inside the window: the frame, title and close box
+    // are never touched again.
+    setview(chart.x1 + chart.w, chart.y1 + chart.w, chart.x2 - chart.w, chart.y2 - chart.w);
+    diagrammawithoutpart1(chart, chart.n);
+}
+
 void presentchart(const char* title, const Name* names, const double* values, int n,
                   const Presenting& how) {
     // A data set that cannot become shares is refused before anything reaches the screen.
@@ -77,12 +86,7 @@ void presentchart(const char* title, const Name* names, const double* values, in
 
     const Chart chart = makechart(title, names, values, n, how.legend);
     describe(chart, values);
-    ramka(chart);
-    writingofprocents(chart);
-    // From here on all drawing stays inside the window: the frame, title and close box
-    // are never touched again.
-    setview(chart.x1 + chart.w, chart.y1 + chart.w, chart.x2 - chart.w, chart.y2 - chart.w);
-    diagrammawithoutpart1(chart, chart.n);
+    drawwindow(chart);
 
     if (whichmouse() == 0) startupfailed(nopointer());
     // The default shape takes only once the services run; the call before mouseenter
