@@ -20,12 +20,12 @@ namespace kit::detail {
 // thirty-two pixels at a time as far as it can (wide_scan.h), and on pixel by pixel.
 class Scan {
   public:
-    Scan(const Stops& stops, bool quick) : stops_(stops), quick_(quick) {}
+    Scan(const Stops& stops, bool quick) : stops_(stops), wide_(stops), quick_(quick) {}
 
     // The first pixel at or right of from that stops the fill (stop) or that does not.
     int first(const std::uint8_t* row, int from, int to, bool stop) const {
         int x = from;
-        if (quick_ && kit::shortcuts::scanfirst(stops_, row, &x, to, stop)) return x;
+        if (quick_ && kit::shortcuts::scanfirst(wide_, row, &x, to, stop)) return x;
         while (x <= to && stops_.at(row + x) != stop) ++x;
         return x;
     }
@@ -33,13 +33,14 @@ class Scan {
     // The last pixel at or left of from that stops the fill (to <= from), or to - 1.
     int laststop(const std::uint8_t* row, int from, int to) const {
         int x = from;
-        if (quick_ && kit::shortcuts::scanlaststop(stops_, row, &x, to)) return x;
+        if (quick_ && kit::shortcuts::scanlaststop(wide_, row, &x, to)) return x;
         while (x >= to && !stops_.at(row + x)) --x;
         return x;
     }
 
   private:
     Stops stops_;
+    kit::shortcuts::WideStops wide_;
     bool quick_;
 };
 

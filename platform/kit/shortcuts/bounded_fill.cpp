@@ -59,15 +59,13 @@ bool within(int x, int y, const kit::View& box) {
     return x >= box.x1 && x <= box.x2 && y >= box.y1 && y <= box.y2;
 }
 
-// The runs of a column, the seed's first, as keepfill wants them.
-Run columnruns[kit::screenheight];
-
 enum class Column { made, beyond, notone };
 
 // The walk over a column (above), in the viewport as it stands (V cut to B'), from the seed
 // (x, y), which lies in it, in the box and is paintable. made: the region is the column,
-// painted, its runs in columnruns (*count of them); beyond: a run reaches beyond the box,
-// nothing painted; notone: not a column, nothing painted.
+// painted, its runs, the seed's first, written down for keeping (shortcuts::fillrecord,
+// *count of them); beyond: a run reaches beyond the box, nothing painted; notone: not a
+// column, or one of more runs than a kept region holds, nothing painted.
 Column column(int x, int y, const Stops& stops, const kit::View& box, int* count) {
     const kit::View& v = machine.view;
     const Scan scan(stops, true);
@@ -78,6 +76,7 @@ Column column(int x, int y, const Stops& stops, const kit::View& box, int* count
                    static_cast<std::int16_t>(scan.laststop(seedrow, x - 1, v.x1) + 1),
                    static_cast<std::int16_t>(scan.first(seedrow, x + 1, v.x2, true) - 1)};
     if (outside(seed.xl, seed.xr)) return Column::beyond;
+    Run* columnruns = kit::shortcuts::fillrecord();
     int n = 0;
     columnruns[n++] = seed;
     for (const int step : {1, -1}) {
@@ -101,6 +100,7 @@ Column column(int x, int y, const Stops& stops, const kit::View& box, int* count
                 return Column::notone;
             if (xr > last.xr && scan.first(lastrow, last.xr + 1, xr, false) <= xr)
                 return Column::notone;
+            if (n == kit::shortcuts::keptruns) return Column::notone;
             last = {static_cast<std::int16_t>(ny), static_cast<std::int16_t>(xl),
                     static_cast<std::int16_t>(xr)};
             columnruns[n++] = last;
@@ -135,8 +135,6 @@ bool fillwithin(int x, int y, int border, int fill, View box) {
         machine.view = view;
         if (walked == Column::beyond) return true;
         machine.changed = true;
-        std::copy(columnruns, columnruns + std::min(count, shortcuts::keptruns),
-                  shortcuts::fillrecord());
         shortcuts::keepfill(x, y, stops.border(), count, &box);
         return true;
     }

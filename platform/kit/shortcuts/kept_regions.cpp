@@ -69,11 +69,35 @@ struct State {
     // between calls.
     std::uint64_t fillinside[(kit::screenheight + 2) * rowwords];
     RegionKey regionkeys[regionslots];
+    // What a look-up compares first, a word a slot beside the keys, so that looking
+    // through every slot reads a few cache lines (finder words, below).
+    std::uint64_t seedwords[regionslots], boxwords[regionslots];
     Region regions[regionslots];
     std::uint64_t regionclock;
 };
 
 State state;
+
+// The finder words: the seed and the border of a valid key, and for a key kept from a fill
+// within a box the border, the box's size and the seed's place in it; 0 for none. Keys
+// that differ may share a word (the figures are cut to a few bits), so a slot whose word
+// matches is compared in full.
+std::uint64_t seedword(int x, int y, std::uint8_t border) {
+    return 1ull << 63 | std::uint64_t{border} << 32 | std::uint64_t{std::uint16_t(x)} << 16 |
+           std::uint16_t(y);
+}
+
+std::uint64_t boxword(std::uint8_t border, int width, int height, int seedx, int seedy) {
+    auto cut = [](int v, int shift) { return std::uint64_t(v & 0x3FFF) << shift; };
+    return 1ull << 63 | std::uint64_t{border} << 56 | cut(width, 42) | cut(height, 28) |
+           cut(seedx, 14) | cut(seedy, 0);
+}
+
+// Forgets the region in slot i.
+void forget(int i) {
+    state.regionkeys[i].valid = false;
+    state.seedwords[i] = state.boxwords[i] = 0;
+}
 
 // ---- Kept regions ---------------------------------------------------------------------
 //
@@ -99,13 +123,13 @@ bool sameview(const kit::View& a, const kit::View& b) {
 // With the region moved by shift on the screen (moved regions, below), each piece is read
 // that far on (the caller makes sure every piece so read lies on the screen; the offset
 // is added before the pointer is made, as a pointer before the screen may not be formed).
-bool holds(const Region& r, const Stops& stops, std::ptrdiff_t shift = 0) {
+// Kept out of line, so that the loop keeps everything it needs in registers.
+[[gnu::noinline]] bool holds(const Region& r, const Stops& stops, std::ptrdiff_t shift = 0) {
+    const kit::shortcuts::WideStops wide(stops);
+    const std::uint8_t* screen = machine.screen;
     unsigned wrong = 0;
-    for (int i = 0; i < r.piececount; ++i) {
-        const Piece& p = r.pieces[i];
-        const std::uint8_t* at = machine.screen + (p.at * piecepixels + shift);
-        wrong |= (kit::shortcuts::stopsixteen(stops, at) & p.care) ^ p.stop;
-    }
+    for (const Piece *p = r.pieces, *end = r.pieces + r.piececount; p != end; ++p)
+        wrong |= (wide.sixteen(screen + (p->at * piecepixels + shift)) & p->care) ^ p->stop;
     return wrong == 0;
 }
 
@@ -128,7 +152,9 @@ bool seedrunlooks(const Region& r, const Stops& stops, int dx = 0, int dy = 0) {
 
 // The kept region at this seed, if the screen shows that the fill would paint exactly it.
 const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
+    const std::uint64_t want = seedword(x, y, border);
     for (int i = 0; i < regionslots; ++i) {
+        if (state.seedwords[i] != want) continue;
         RegionKey& key = state.regionkeys[i];
         if (!key.valid || key.x != x || key.y != y || key.border != border ||
             !sameview(key.view, machine.view))
@@ -139,7 +165,7 @@ const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
         Region& r = state.regions[i];
         if (r.runcount == 0 || !seedrunlooks(r, stops)) return nullptr;
         if (!key.proved && !prove(key, r)) {
-            key.valid = false;
+            forget(i);
             return nullptr;
         }
         // The seed lies in R: it is the seed R was found from.
@@ -239,9 +265,10 @@ bool takepieces(Region& r, const kit::View& view) {
 // same size, asks for them (box: the box a fill within a box stayed in, or nullptr).
 void keep(int x, int y, std::uint8_t border, int count, const kit::View* box) {
     int pick = 0;
+    const std::uint64_t word = seedword(x, y, border);
     for (int i = 0; i < regionslots; ++i) {
         const RegionKey& k = state.regionkeys[i];
-        if (k.valid && k.x == x && k.y == y && k.border == border) {
+        if (state.seedwords[i] == word && k.valid && k.x == x && k.y == y && k.border == border) {
             pick = i;
             break;
         }
@@ -250,7 +277,7 @@ void keep(int x, int y, std::uint8_t border, int count, const kit::View* box) {
     }
     RegionKey& key = state.regionkeys[pick];
     Region& r = state.regions[pick];
-    key.valid = false;
+    forget(pick);
     if (count > keptruns) return;
     const Run* runs = state.fillruns;
     r.x1 = r.y1 = 1 << 30;
@@ -263,10 +290,12 @@ void keep(int x, int y, std::uint8_t border, int count, const kit::View* box) {
     std::copy(runs, runs + count, r.runs);
     r.runcount = count;
     key = {true, x, y, border, false, machine.view, ++state.regionclock, false, 0, 0, 0, 0};
+    state.seedwords[pick] = word;
     if (box != nullptr) {
         key.boxed = true;
         key.boxwidth = box->x2 - box->x1, key.boxheight = box->y2 - box->y1;
         key.seedx = x - box->x1, key.seedy = y - box->y1;
+        state.boxwords[pick] = boxword(border, key.boxwidth, key.boxheight, key.seedx, key.seedy);
     }
 }
 
@@ -312,6 +341,13 @@ bool roomy(const Region& r, const kit::View& v, int dx, int dy) {
            r.y2 + 1 + dy <= v.y2;
 }
 
+// Whether every piece of the region moved by shift lies on the screen: they are in order
+// on it.
+bool readable(const Region& r, std::ptrdiff_t shift) {
+    return r.piececount > 0 && r.pieces[0].at * piecepixels + shift >= 0 &&
+           r.pieces[r.piececount - 1].at * piecepixels + shift + piecepixels <= screenbytes;
+}
+
 // A region kept from a fill within a box of the same size as box, with the seed at the
 // same place in it, that the screen shows the fill at (x, y) paints moved there: the
 // region, with the move as an offset on the screen in *shift.
@@ -319,7 +355,9 @@ const Region* matchmoved(int x, int y, const Stops& stops, const kit::View& box,
                          std::ptrdiff_t* shift) {
     const int width = box.x2 - box.x1, height = box.y2 - box.y1;
     const int seedx = x - box.x1, seedy = y - box.y1;
+    const std::uint64_t want = boxword(stops.border(), width, height, seedx, seedy);
     for (int i = 0; i < regionslots; ++i) {
+        if (state.boxwords[i] != want) continue;
         RegionKey& key = state.regionkeys[i];
         if (!key.valid || !key.boxed || key.border != stops.border() || key.seedx != seedx ||
             key.seedy != seedy || key.boxwidth != width || key.boxheight != height)
@@ -329,14 +367,11 @@ const Region* matchmoved(int x, int y, const Stops& stops, const kit::View& box,
         if (!roomy(r, key.view, 0, 0) || !roomy(r, machine.view, dx, dy)) continue;
         if (r.runcount == 0 || !seedrunlooks(r, stops, dx, dy)) continue;
         if (!key.proved && !prove(key, r)) {
-            key.valid = false;
+            forget(i);
             continue;
         }
-        if (r.piececount == 0) continue;
         const std::ptrdiff_t moved = offset(dx, dy);
-        const std::ptrdiff_t first = r.pieces[0].at * piecepixels + moved;
-        const std::ptrdiff_t last = r.pieces[r.piececount - 1].at * piecepixels + moved;
-        if (first < 0 || last + piecepixels > screenbytes || !holds(r, stops, moved)) continue;
+        if (!readable(r, moved) || !holds(r, stops, moved)) continue;
         key.used = ++state.regionclock;
         *shift = moved;
         return &r;
@@ -349,7 +384,7 @@ const Region* matchmoved(int x, int y, const Stops& stops, const kit::View& box,
 namespace kit::shortcuts {
 
 void reset() {
-    for (RegionKey& k : state.regionkeys) k.valid = false;
+    for (int i = 0; i < regionslots; ++i) forget(i);
     state.regionclock = 0;
 }
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <climits>
+#include <random>
 #include <vector>
 
 #include "tests/platform/kit/kit_fixture.h"
@@ -51,6 +53,24 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == ' ') ch = '_';
         return n;
     });
+
+// The lines drawn are the lines traced (kit::traceline, which the renderer's kept arcs
+// trace too), pixel for pixel, whatever their slope, length and place on the screen.
+TEST_F(KitTest, DrawnLinesAreTheTracedLines) {
+    std::mt19937 rng(7);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int i = 0; i < 500; ++i) {
+        const int reach = uniform(0, 3) == 0 ? 639 : 20;
+        const int x1 = uniform(0, 639), y1 = uniform(0, 479);
+        const int x2 = std::clamp(x1 + uniform(-reach, reach), 0, 639);
+        const int y2 = std::clamp(y1 + (uniform(0, 4) == 0 ? 0 : uniform(-reach, reach)), 0, 479);
+        Pixels traced;
+        kit::traceline(x1, y1, x2, y2, [&traced](int x, int y) { traced.insert({x, y}); });
+        drwfillbox(1, 0, 0, 0, 639, 479);
+        drwline(1, 1, x1, y1, x2, y2);
+        ASSERT_EQ(pixelsof(1), traced) << x1 << " " << y1 << " " << x2 << " " << y2;
+    }
+}
 
 TEST_F(KitTest, LineCutAtViewportUsesTruncatedIntercepts) {
     setview(10, 0, 20, 479);
