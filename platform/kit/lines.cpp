@@ -1,9 +1,10 @@
-// drwline: Bresenham's line between two ends (bresenham.h's traceline), cut to the viewport.
+// drwline: Bresenham's line between two ends (bresenham.h), cut to the viewport.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 
+#include "platform/kit/bresenham.h"
 #include "platform/kit/internal.h"
 #include "platform/kit/stores.h"
 
@@ -14,40 +15,35 @@ namespace {
 // Products of two coordinate differences of 32-bit ints need up to 66 bits.
 __extension__ typedef __int128 wide;
 
+// The walker drwline draws with (bresenham.h): a pointer into the screen, which a step
+// along the major axis moves by along and a step along both by across, instead of an
+// offset worked out from (x, y) for every pixel.
+template <bool Steep>
+struct Painter {
+    std::uint8_t color;
+    std::uint8_t* p = nullptr;
+    std::ptrdiff_t along = Steep ? kit::screenwidth : 1, across = 0;
+    void start(int x, int y, int step) {
+        p = machine.screen + offset(x, y);
+        across = along + step * (Steep ? 1 : kit::screenwidth);
+    }
+    void mark() { *p = color; }
+    void stepalong() { p += along; }
+    void stepacross() { p += across; }
+};
+
 // Precondition: both ends lie in the viewport, so every pixel between them is on the
-// screen. The pixels traceline gives, walked with a pointer into the screen instead of
-// worked out from (x, y) one by one: a step along the major axis moves it by along, and a
-// step of the minor coordinate by across besides. A line along a row or a column, whose
-// minor coordinate never steps, is a run of pixels.
+// screen. A line along a row is one run of pixels.
 void bresenham(std::uint8_t color, int x1, int y1, int x2, int y2) {
-    const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
-    int a1 = steep ? y1 : x1, b1 = steep ? x1 : y1, a2 = steep ? y2 : x2, b2 = steep ? x2 : y2;
-    if (a2 < a1) {
-        std::swap(a1, a2);
-        std::swap(b1, b2);
-    }
-    const int da = a2 - a1, db = std::abs(b2 - b1);
-    const std::ptrdiff_t along = steep ? kit::screenwidth : 1;
-    const std::ptrdiff_t across = (b2 < b1 ? -1 : 1) * (steep ? 1 : kit::screenwidth);
-    std::uint8_t* p = machine.screen + (steep ? offset(b1, a1) : offset(a1, b1));
-    if (db == 0) {
-        if (!steep) {
-            paintpixels(p, static_cast<std::size_t>(da + 1), color);
-            return;
-        }
-        for (int n = da; n >= 0; --n, p += along) *p = color;
-        return;
-    }
-    int d = 2 * db - da;
-    for (int n = da; n >= 0; --n) {
-        *p = color;
-        if (d < 0) {
-            d += 2 * db;
-            p += along;
-        } else {
-            d += 2 * (db - da);
-            p += along + across;
-        }
+    if (y1 == y2) {
+        paintpixels(machine.screen + offset(std::min(x1, x2), y1),
+                    static_cast<std::size_t>(std::abs(x2 - x1) + 1), color);
+    } else if (kit::steepline(x1, y1, x2, y2)) {
+        Painter<true> painter{color};
+        kit::walkalong<true>(y1, x1, y2, x2, painter);
+    } else {
+        Painter<false> painter{color};
+        kit::walkalong<false>(x1, y1, x2, y2, painter);
     }
 }
 

@@ -184,12 +184,12 @@ TEST(HomeShortened, AHomeFoldersPathStartsWithATilde) {
         const char* shown;
     };
     const Case cases[] = {
-        {"/home/ann", "/home/ann/Pictures/p.png", "~/Pictures/p.png"},
-        {"/home/ann/", "/home/ann/p.png", "~/p.png"},
-        {"/home/ann", "/home/anna/p.png", "/home/anna/p.png"},
-        {"/home/ann", "/home/ann", "/home/ann"},
+        {"/h/ann", "/h/ann/Pictures/p.png", "~/Pictures/p.png"},
+        {"/h/ann/", "/h/ann/p.png", "~/p.png"},
+        {"/h/ann", "/h/anna/p.png", "/h/anna/p.png"},
+        {"/h/ann", "/h/ann", "/h/ann"},
         {"/", "/p.png", "/p.png"},
-        {"", "/home/ann/p.png", "/home/ann/p.png"},
+        {"", "/h/ann/p.png", "/h/ann/p.png"},
     };
     for (const Case& c : cases) {
         setenv("HOME", c.home, 1);
