@@ -61,14 +61,98 @@ bool within(int x, int y, const kit::View& box) {
 
 enum class Column { made, beyond, notone };
 
+// A row of the walk, as the quick step below finds it: run, the run under the last one, in
+// (xl, xr), and whether (b) and (c) hold for it; end, every pixel under the last run stops
+// the fill; asknext, the step cannot tell from the pixels it reads, and the scans must.
+enum class Step { run, end, asknext };
+
+// Whether none of the n pixels from p stops the fill (n >= 1); the sixteen bytes from p
+// lie in p's row when n < 16.
+bool nonestops(const kit::shortcuts::WideStops& wide, const std::uint8_t* p, int n) {
+    if (n < 16) return (wide.sixteen(p) & ((1u << n) - 1)) == 0;
+    unsigned stops = wide.sixteen(p + n - 16);
+    for (int i = 0; i < n - 16; i += 16) stops |= wide.sixteen(p + i);
+    return stops == 0;
+}
+
+// The walk's step to the next row, from two reads of sixteen pixels there, one at each end
+// of the last run (bit i of a is the pixel 8 + i left of its left end, of b the pixel
+// 7 - i left of its right end), and the pixels between, which must all be paintable: the
+// run under the last one when its ends lie within eight pixels of the last run's. It
+// finds what the scans of the walk find (the first paintable pixel under the last run,
+// the run through it, the scans of (b) and (c)) wherever it answers run or end.
+Step quickstep(const kit::shortcuts::WideStops& wide, const std::uint8_t* row,
+               const std::uint8_t* lastrow, const Run& last, const kit::View& v, int* runxl,
+               int* runxr, bool* whole) {
+    const int l = last.xl, r = last.xr;
+    if (l < 8 || r + 8 >= kit::screenwidth) return Step::asknext;  // reads beyond the row
+    const unsigned a = wide.sixteen(row + l - 8);
+    int xl = 0, x0 = 0;
+    if ((a & 0x100u) == 0) {
+        // The last stop left of l, from the viewport's left edge on, or that edge.
+        x0 = l;
+        const int edge = std::max(v.x1 - (l - 8), 0);  // 0..8
+        const unsigned before = a & 0xFFu & ~((1u << edge) - 1);
+        if (before != 0) {
+            xl = l - 8 + (31 - __builtin_clz(before)) + 1;
+        } else if (v.x1 >= l - 8) {
+            xl = v.x1;
+        } else {
+            return Step::asknext;
+        }
+    } else {
+        // The first paintable pixel after l under the last run.
+        const int upto = std::min(r, l + 7) - (l - 8);  // 8..15
+        const unsigned paintable = ~a & ((2u << upto) - 1) & 0xFE00u;
+        if (paintable == 0) return r <= l + 7 ? Step::end : Step::asknext;
+        xl = x0 = l - 8 + __builtin_ctz(paintable);
+    }
+    // The first stop right of x0, up to the viewport's right edge: the pixels up to r - 8
+    // paintable, and the stop among r - 7 .. r + 8, or the edge there.
+    const int from = x0 + 1;
+    if (from <= r - 8 && !nonestops(wide, row + from, r - 8 - from + 1)) return Step::asknext;
+    const unsigned b = wide.sixteen(row + r - 7);
+    const int lo = std::max(from, r - 7) - (r - 7);  // 0..8
+    const int hi = std::min(v.x2, r + 8) - (r - 7);  // 7..15
+    const unsigned after = b & (0xFFFFu << lo) & ((2u << hi) - 1);
+    int xr = 0;
+    if (after != 0) {
+        xr = r - 7 + __builtin_ctz(after) - 1;
+    } else if (v.x2 <= r + 8) {
+        xr = v.x2;
+    } else {
+        return Step::asknext;
+    }
+    // (b) and (c), from the same reads and those at the last run's ends in its row. The run
+    // ends at r - 8 or later, so xr + 2 .. r lie in b; its left end at l - 7 or later, and
+    // its right end r + 8 or earlier.
+    bool ok = true;
+    if (xr + 2 <= r) {
+        const unsigned need = 0xFFu & (0xFFFFu << (xr + 2 - (r - 7)));
+        ok = (b & need) == need;
+    }
+    if (xl < l) {
+        const unsigned need = 0xFFu & (0xFFFFu << (xl - (l - 8)));
+        ok = ok && (wide.sixteen(lastrow + l - 8) & need) == need;
+    }
+    if (xr > r) {
+        const unsigned need = ((2u << (xr - (r - 7))) - 1) & 0xFF00u;
+        ok = ok && (wide.sixteen(lastrow + r - 7) & need) == need;
+    }
+    *runxl = xl, *runxr = xr, *whole = ok;
+    return Step::run;
+}
+
 // The walk over a column (above), in the viewport as it stands (V cut to B'), from the seed
 // (x, y), which lies in it, in the box and is paintable. made: the region is the column,
 // painted, its runs, the seed's first, written down for keeping (shortcuts::fillrecord,
-// *count of them); beyond: a run reaches beyond the box, nothing painted; notone: not a
-// column, or one of more runs than a kept region holds, nothing painted.
-Column column(int x, int y, const Stops& stops, const kit::View& box, int* count) {
+// *count of them, their bounding box in *bounds); beyond: a run reaches beyond the box, nothing
+// painted; notone: not a column, or one of more runs than a kept region holds, nothing painted.
+Column column(int x, int y, const Stops& stops, const kit::View& box, int* count,
+              kit::View* bounds) {
     const kit::View& v = machine.view;
     const Scan scan(stops, true);
+    const kit::shortcuts::WideStops wide(stops);
     auto rowat = [](int ry) { return machine.screen + offset(0, ry); };
     auto outside = [&box](int xl, int xr) { return xl < box.x1 || xr > box.x2; };
     const std::uint8_t* seedrow = rowat(y);
@@ -79,31 +163,44 @@ Column column(int x, int y, const Stops& stops, const kit::View& box, int* count
     Run* columnruns = kit::shortcuts::fillrecord();
     int n = 0;
     columnruns[n++] = seed;
+    kit::View around{seed.xl, y, seed.xr, y};
     for (const int step : {1, -1}) {
         Run last = seed;
         for (int ny = y + step; ny >= v.y1 && ny <= v.y2; ny += step) {
             const std::uint8_t* row = rowat(ny);
-            const int x0 = scan.first(row, last.xl, last.xr, false);
-            if (x0 > last.xr) break;  // every pixel under the last run stops the fill
-            // The scan passed pixels that stop the fill: the run starts at x0 unless x0 is
-            // the first pixel under the last run.
-            const int xl = x0 == last.xl ? scan.laststop(row, x0 - 1, v.x1) + 1 : x0;
-            const int xr = scan.first(row, x0 + 1, v.x2, true) - 1;
-            if (ny < box.y1 || ny > box.y2 || outside(xl, xr)) return Column::beyond;
-            // (b): nothing paintable right of the run under the last one.
-            if (xr + 2 <= last.xr && scan.first(row, xr + 2, last.xr, false) <= last.xr)
-                return Column::notone;
-            // (c): the run's parts beyond the last run's ends meet only pixels that stop the
-            // fill in the last run's row.
             const std::uint8_t* lastrow = rowat(last.y);
-            if (xl < last.xl && scan.first(lastrow, xl, last.xl - 1, false) < last.xl)
-                return Column::notone;
-            if (xr > last.xr && scan.first(lastrow, last.xr + 1, xr, false) <= xr)
-                return Column::notone;
-            if (n == kit::shortcuts::keptruns) return Column::notone;
+            int xl = 0, xr = 0;
+            bool whole = true;
+            const Step quick = kit::shortcuts::smallcode
+                                   ? Step::asknext
+                                   : quickstep(wide, row, lastrow, last, v, &xl, &xr, &whole);
+            if (quick == Step::end) break;
+            if (quick == Step::asknext) {
+                // The first paintable pixel under the last run, and the run through it: it
+                // starts there unless that is the first pixel under the last run.
+                xl = last.xl;
+                if (stops.at(row + xl)) {
+                    xl = scan.first(row, xl + 1, last.xr, false);
+                    if (xl > last.xr) break;  // every pixel under the last run stops the fill
+                } else {
+                    xl = scan.laststop(row, xl - 1, v.x1) + 1;
+                }
+                xr = scan.first(row, std::max<int>(xl, last.xl) + 1, v.x2, true) - 1;
+                // (b): nothing paintable right of the run under the last one.
+                // (c): the run's parts beyond the last run's ends meet only pixels that stop
+                // the fill in the last run's row.
+                whole =
+                    !(xr + 2 <= last.xr && scan.first(row, xr + 2, last.xr, false) <= last.xr) &&
+                    !(xl < last.xl && scan.first(lastrow, xl, last.xl - 1, false) < last.xl) &&
+                    !(xr > last.xr && scan.first(lastrow, last.xr + 1, xr, false) <= xr);
+            }
+            if (ny < box.y1 || ny > box.y2 || outside(xl, xr)) return Column::beyond;
+            if (!whole || n == kit::shortcuts::keptruns) return Column::notone;
             last = {static_cast<std::int16_t>(ny), static_cast<std::int16_t>(xl),
                     static_cast<std::int16_t>(xr)};
             columnruns[n++] = last;
+            around = {std::min(around.x1, xl), std::min(around.y1, ny), std::max(around.x2, xr),
+                      std::max(around.y2, ny)};
         }
     }
     for (int i = 0; i < n; ++i) {
@@ -112,6 +209,7 @@ Column column(int x, int y, const Stops& stops, const kit::View& box, int* count
                     stops.fill());
     }
     *count = n;
+    *bounds = around;
     return Column::made;
 }
 
@@ -130,12 +228,13 @@ bool fillwithin(int x, int y, int border, int fill, View box) {
     machine.view = {std::max(view.x1, box.x1 - 1), std::max(view.y1, box.y1 - 1),
                     std::min(view.x2, box.x2 + 1), std::min(view.y2, box.y2 + 1)};
     int count = 0;
-    const Column walked = column(x, y, stops, box, &count);
+    View bounds{};
+    const Column walked = column(x, y, stops, box, &count, &bounds);
     if (walked != Column::notone) {
         machine.view = view;
         if (walked == Column::beyond) return true;
         machine.changed = true;
-        shortcuts::keepfill(x, y, stops.border(), count, &box);
+        shortcuts::keepfill(x, y, stops.border(), count, &box, &bounds);
         return true;
     }
     Undo undo{undoruns, undounder, 0, 0};

@@ -19,24 +19,23 @@ namespace {
 using kit::shortcuts::keptruns;
 
 // A region a fill painted, kept for a later fill at the same seed: its runs, to paint it
-// again, and the pixels the proof that it still holds reads, as the aligned sixteen-pixel
-// pieces of the screen they lie in. The keys are kept apart from the regions, so looking
-// one up reads a few cache lines.
-constexpr int maxregionpieces = 1536;
+// again, and the pixels the proof that it still holds reads, as pieces of thirty-two pixels of
+// the screen. The keys are kept apart from the regions, so looking one up reads a few
+// cache lines.
+constexpr int maxregionpieces = 768;
 constexpr int regionslots = 64;
 
-// Sixteen pixels of a row, from a multiple of sixteen on the screen (the width is one, so
-// a piece never runs over the end of its row). Bit i is the pixel i places to the right
-// of the first: those in care must stop the fill exactly where stop says.
-constexpr int piecepixels = 16;
+// Thirty-two pixels of the screen from the first, bit i the pixel i places on: those in care
+// lie in the first's row and must stop the fill exactly where stop says. A region's pieces
+// come in the order of their first pixels.
+constexpr int piecepixels = 32;
 constexpr int rowpieces = kit::screenwidth / piecepixels;
-constexpr int screenpieces = screenbytes / piecepixels;
-constexpr int wordpieces = 4;  // pieces of marks a 64-bit word holds
+constexpr int wordpieces = 2;  // pieces of marks a 64-bit word holds
 constexpr int rowwords = rowpieces / wordpieces;
-static_assert(kit::screenwidth % (piecepixels * wordpieces) == 0 && screenpieces <= 65536);
+static_assert(kit::screenwidth % (piecepixels * wordpieces) == 0);
 struct Piece {
-    std::uint16_t at;  // the first pixel's offset on the screen, divided by sixteen
-    std::uint16_t care, stop;
+    std::uint32_t at;  // the first pixel's offset on the screen
+    std::uint32_t care, stop;
 };
 
 // Plain records without initialisers, so that the state needs no code run at start to
@@ -47,7 +46,6 @@ struct RegionKey {
     std::uint8_t border;
     bool proved;  // whether the region's pieces are worked out from its runs yet
     kit::View view;
-    std::uint64_t used;  // the least recently kept or matched goes first
     // A region a fill within a box painted: the box's size and the seed's place in it,
     // for a later fill within a box of the same size to find it (moved regions).
     bool boxed;
@@ -57,13 +55,15 @@ struct RegionKey {
 struct Region {
     int runcount, piececount;
     int x1, y1, x2, y2;  // the runs' bounding box
+    int seedrun;         // the seed's run, the first the fill painted
     Run runs[keptruns];
     Piece pieces[maxregionpieces];
 };
 
 // Everything the kit's shortcuts keep.
 struct State {
-    Run fillruns[keptruns];  // the first runs the last fill painted, in order
+    Run fillruns[keptruns];    // the first runs the last fill painted, in order
+    Run columnrows[keptruns];  // scratch for putting a column's runs in order
     // Scratch for keeping a region: a bit for each pixel in it, sixty-four pixels (four
     // pieces) a word, with a row of words above the screen and one below it; all zero
     // between calls.
@@ -72,6 +72,9 @@ struct State {
     // What a look-up compares first, a word a slot beside the keys, so that looking
     // through every slot reads a few cache lines (finder words, below).
     std::uint64_t seedwords[regionslots], boxwords[regionslots];
+    // When each slot was last kept or matched, by the clock below; 0 for an unused one. The
+    // least recently used goes first.
+    std::uint64_t useds[regionslots];
     Region regions[regionslots];
     std::uint64_t regionclock;
 };
@@ -96,7 +99,7 @@ std::uint64_t boxword(std::uint8_t border, int width, int height, int seedx, int
 // Forgets the region in slot i.
 void forget(int i) {
     state.regionkeys[i].valid = false;
-    state.seedwords[i] = state.boxwords[i] = 0;
+    state.seedwords[i] = state.boxwords[i] = state.useds[i] = 0;
 }
 
 // ---- Kept regions ---------------------------------------------------------------------
@@ -129,11 +132,12 @@ bool sameview(const kit::View& a, const kit::View& b) {
     const std::uint8_t* screen = machine.screen;
     unsigned wrong = 0;
     for (const Piece *p = r.pieces, *end = r.pieces + r.piececount; p != end; ++p)
-        wrong |= (wide.sixteen(screen + (p->at * piecepixels + shift)) & p->care) ^ p->stop;
+        wrong |= (wide.thirtytwo(screen + (p->at + shift)) & p->care) ^ p->stop;
     return wrong == 0;
 }
 
 bool prove(RegionKey& key, Region& r);
+bool shows(const Region& r, const Stops& stops, int dx, int dy);
 
 // A few pixels of what holds() reads, asked first so that a region the screen no longer
 // shows costs neither its proof nor the reading of all its pieces: the first run is the
@@ -142,7 +146,7 @@ bool prove(RegionKey& key, Region& r);
 // of those or at the viewport's edge). With the region moved by (dx, dy), those pixels
 // that far on. Only a region that passes goes on to holds(), which alone says yes.
 bool seedrunlooks(const Region& r, const Stops& stops, int dx = 0, int dy = 0) {
-    const Run& run = r.runs[0];
+    const Run& run = r.runs[r.seedrun];
     const int y = run.y + dy, xl = run.xl + dx, xr = run.xr + dx;
     const std::uint8_t* row = machine.screen + offset(0, y);
     return !stops.at(row + xl) && !stops.at(row + xr) &&
@@ -169,8 +173,8 @@ const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
             return nullptr;
         }
         // The seed lies in R: it is the seed R was found from.
-        if (!holds(r, stops)) return nullptr;
-        key.used = ++state.regionclock;
+        if (!shows(r, stops, 0, 0)) return nullptr;
+        state.useds[i] = ++state.regionclock;
         return &state.regions[i];
     }
     return nullptr;
@@ -243,10 +247,10 @@ bool takepieces(Region& r, const kit::View& view) {
             const std::uint64_t here = row[w], stop = next & ~here;
             if ((here | stop) == 0) continue;
             for (int k = 0; k < wordpieces; ++k) {
-                const auto h = static_cast<std::uint16_t>(here >> (piecepixels * k));
-                const auto s = static_cast<std::uint16_t>(stop >> (piecepixels * k));
-                *out = {static_cast<std::uint16_t>((y * rowwords + w) * wordpieces + k),
-                        static_cast<std::uint16_t>(h | s), s};
+                const auto h = static_cast<std::uint32_t>(here >> (piecepixels * k));
+                const auto s = static_cast<std::uint32_t>(stop >> (piecepixels * k));
+                *out = {static_cast<std::uint32_t>(offset(w * wordpixels + k * piecepixels, y)),
+                        h | s, s};
                 out += (h | s) != 0;
             }
             row[w - rowwords] = 0;
@@ -259,38 +263,144 @@ bool takepieces(Region& r, const kit::View& view) {
     return fits;
 }
 
+// ---- Columns --------------------------------------------------------------------------
+//
+// Most regions a fill paints hold one run on each of their rows (a slice's faces, a
+// sector of the pie): a column. For one, the pieces come straight from its runs, with no
+// marks to set. Its runs of rows one after another overlap (a path between two rows goes
+// through a pixel above another), so in each of its rows the pixels next to the column
+// and outside it are those from the leftmost end of the run there, the one above and the
+// one below, widened by a pixel, up to the run's left end, and those from its right end to
+// the rightmost: the whole stretch between, cut to the viewport, is what that row's pieces
+// test, the run's own pixels not stopping the fill and the rest stopping it; over the top
+// run and under the bottom one, in the viewport, the pixels of its columns must stop it.
+// (Had two runs of rows one after another not overlapped, a stretch would hold more than
+// the pixels next to the column: the proof would ask more, never less.)
+
+// Puts the runs in the order of their rows when the region is a column as the walk over a
+// column (bounded_fill.cpp) writes one down: the seed's run first, then those below it row
+// by row, then those above it; false, leaving them as they are, otherwise. (A column the
+// search found in another order is proved from the marks of its pixels.)
+bool ascolumn(Region& r) {
+    const int n = r.runcount;
+    Run* runs = r.runs;
+    const int seedy = runs[0].y;
+    int below = 1;  // the seed's run and those below it
+    while (below < n && runs[below].y == seedy + below) ++below;
+    for (int i = below; i < n; ++i)
+        if (runs[i].y != seedy - (i - below + 1)) return false;
+    const int above = n - below;
+    Run* rows = state.columnrows;
+    std::reverse_copy(runs + below, runs + n, rows);
+    std::copy(runs, runs + below, rows + above);
+    std::copy(rows, rows + n, runs);
+    r.seedrun = above;
+    return true;
+}
+
+// One row's pieces of a column's proof, its stretch left..right (in the viewport) written
+// out thirty-two pixels at a time from the left, the last piece ending with it; a stretch
+// under thirty-two is read with the pixels after it, or at the row's right end those
+// before it. Of the stretch, a..b are the column's (none when a > b): the pixels before a
+// and after b stop the fill. False when the region has no room for them.
+bool stretchpieces(Region& r, int y, int left, int right, int a, int b) {
+    const int width = right - left + 1;
+    const int count = (width + piecepixels - 1) / piecepixels;
+    if (count > maxregionpieces - r.piececount) return false;
+    Piece* out = r.pieces + r.piececount;
+    r.piececount += count;
+    const auto row = static_cast<std::uint32_t>(offset(0, y));
+    constexpr std::uint64_t all = 0xFFFFFFFF;
+    // The bits of the pixels from and up to, among the thirty-two from x (from >= x).
+    auto upto = [](int x, int to) { return std::uint32_t((2ull << (to - x)) - 1); };
+    auto from = [](int x, int f) { return std::uint32_t(all << (f - x)); };
+    // The stopping pixels among the thirty-two from x.
+    auto stop = [a, b](int x) {
+        std::uint32_t bits = 0;
+        if (x < a) bits = std::uint32_t((1ull << std::min(a - x, piecepixels)) - 1);
+        if (x + (piecepixels - 1) > b) bits |= std::uint32_t(all << std::max(b + 1 - x, 0));
+        return bits;
+    };
+    if (width < piecepixels) {
+        const int x = left + piecepixels <= kit::screenwidth ? left : right - (piecepixels - 1);
+        const std::uint32_t care = upto(x, right) & from(x, left);
+        *out = {row + x, care, stop(x) & care};
+        return true;
+    }
+    const int last = right - (piecepixels - 1);
+    for (int x = left; x < last; x += piecepixels) *out++ = {row + x, std::uint32_t(all), stop(x)};
+    *out = {row + last, std::uint32_t(all), stop(last)};
+    return true;
+}
+
+// A column's pieces, row by row, in the viewport its runs were found in; false when they
+// are more than a region keeps.
+bool columnpieces(Region& r, const kit::View& v) {
+    const Run* runs = r.runs;
+    const int n = r.runcount;
+    r.piececount = 0;
+    bool fits = true;
+    auto beside = [&](const Run& run, int y) {  // the row over or under a run
+        if (y < v.y1 || y > v.y2) return;
+        const int left = std::max<int>(run.xl, v.x1), right = std::min<int>(run.xr, v.x2);
+        fits = fits && stretchpieces(r, y, left, right, right + 1, right);
+    };
+    beside(runs[0], runs[0].y - 1);
+    for (int i = 0; i < n && fits; ++i) {
+        int left = runs[i].xl - 1, right = runs[i].xr + 1;
+        if (i > 0)
+            left = std::min<int>(left, runs[i - 1].xl),
+            right = std::max<int>(right, runs[i - 1].xr);
+        if (i + 1 < n)
+            left = std::min<int>(left, runs[i + 1].xl),
+            right = std::max<int>(right, runs[i + 1].xr);
+        left = std::max(left, v.x1), right = std::min(right, v.x2);
+        fits = stretchpieces(r, runs[i].y, left, right, runs[i].xl, runs[i].xr);
+    }
+    beside(runs[n - 1], runs[n - 1].y + 1);
+    return fits;
+}
+
 // Keeps the runs the fill just painted (state.fillruns) as the region at this seed, in
 // the place of the one kept there before or of the least recently used, if they fit; the
 // pieces of their proof are left until a fill at the same seed, or one within a box of the
 // same size, asks for them (box: the box a fill within a box stayed in, or nullptr).
-void keep(int x, int y, std::uint8_t border, int count, const kit::View* box) {
-    int pick = 0;
+void keep(int x, int y, std::uint8_t border, int count, const kit::View* box,
+          const kit::View* bounds) {
+    int pick = -1;
     const std::uint64_t word = seedword(x, y, border);
-    for (int i = 0; i < regionslots; ++i) {
+    for (int i = 0; i < regionslots && pick < 0; ++i) {
         const RegionKey& k = state.regionkeys[i];
-        if (state.seedwords[i] == word && k.valid && k.x == x && k.y == y && k.border == border) {
+        if (state.seedwords[i] == word && k.valid && k.x == x && k.y == y && k.border == border)
             pick = i;
-            break;
-        }
-        const RegionKey& p = state.regionkeys[pick];
-        if (!k.valid || (p.valid && k.used < p.used)) pick = i;
+    }
+    if (pick < 0) {
+        pick = 0;
+        for (int i = 1; i < regionslots; ++i)
+            if (state.useds[i] < state.useds[pick]) pick = i;
     }
     RegionKey& key = state.regionkeys[pick];
     Region& r = state.regions[pick];
     forget(pick);
     if (count > keptruns) return;
     const Run* runs = state.fillruns;
-    r.x1 = r.y1 = 1 << 30;
-    r.x2 = r.y2 = -1;
-    for (int i = 0; i < count; ++i) {
-        const Run run = runs[i];
-        r.x1 = std::min<int>(r.x1, run.xl), r.x2 = std::max<int>(r.x2, run.xr);
-        r.y1 = std::min<int>(r.y1, run.y), r.y2 = std::max<int>(r.y2, run.y);
+    if (bounds != nullptr) {
+        r.x1 = bounds->x1, r.y1 = bounds->y1, r.x2 = bounds->x2, r.y2 = bounds->y2;
+    } else {
+        r.x1 = r.y1 = 1 << 30;
+        r.x2 = r.y2 = -1;
+        for (int i = 0; i < count; ++i) {
+            const Run run = runs[i];
+            r.x1 = std::min<int>(r.x1, run.xl), r.x2 = std::max<int>(r.x2, run.xr);
+            r.y1 = std::min<int>(r.y1, run.y), r.y2 = std::max<int>(r.y2, run.y);
+        }
     }
     std::copy(runs, runs + count, r.runs);
     r.runcount = count;
-    key = {true, x, y, border, false, machine.view, ++state.regionclock, false, 0, 0, 0, 0};
+    r.seedrun = 0;
+    key = {true, x, y, border, false, machine.view, false, 0, 0, 0, 0};
     state.seedwords[pick] = word;
+    state.useds[pick] = ++state.regionclock;
     if (box != nullptr) {
         key.boxed = true;
         key.boxwidth = box->x2 - box->x1, key.boxheight = box->y2 - box->y1;
@@ -299,9 +409,13 @@ void keep(int x, int y, std::uint8_t border, int count, const kit::View* box) {
     }
 }
 
-// Works out the region's pieces from its runs, found in the key's viewport; false when
-// they do not fit.
+// Works out the region's pieces from its runs, found in the key's viewport, straight from
+// them for a column; false when they do not fit.
 bool prove(RegionKey& key, Region& r) {
+    if (!kit::shortcuts::smallcode && ascolumn(r)) {
+        key.proved = columnpieces(r, key.view);
+        return key.proved;
+    }
     for (int i = 0; i < r.runcount; ++i) mark(r.runs[i].y, r.runs[i].xl, r.runs[i].xr);
     key.proved = takepieces(r, key.view);
     return key.proved;
@@ -330,8 +444,8 @@ void paint(const Region& r, std::uint8_t fill, std::ptrdiff_t shift = 0) {
 //
 // The pieces say just that when the region and every pixel next to it lay in the viewport
 // it was found in, so that the viewport's edges cut no piece's pixels to test: each piece
-// read sixteen pixels on from its first pixel moved, wherever that falls (a read need not
-// start at a multiple of sixteen). The pixels the piece tests, moved, lie in the viewport
+// read thirty-two pixels on from its first pixel moved, wherever that falls (a read need
+// not start at a multiple of thirty-two). The pixels the piece tests, moved, lie in the viewport
 // and so in the same row of the screen, moved; the others it reads only stay on the
 // screen.
 
@@ -344,8 +458,15 @@ bool roomy(const Region& r, const kit::View& v, int dx, int dy) {
 // Whether every piece of the region moved by shift lies on the screen: they are in order
 // on it.
 bool readable(const Region& r, std::ptrdiff_t shift) {
-    return r.piececount > 0 && r.pieces[0].at * piecepixels + shift >= 0 &&
-           r.pieces[r.piececount - 1].at * piecepixels + shift + piecepixels <= screenbytes;
+    return r.piececount > 0 && r.pieces[0].at + shift >= 0 &&
+           r.pieces[r.piececount - 1].at + shift + piecepixels <= screenbytes;
+}
+
+// Whether the screen shows both conditions for the region moved by (dx, dy) (none for a
+// region in its own place), read from its runs or its pieces.
+bool shows(const Region& r, const Stops& stops, int dx, int dy) {
+    const std::ptrdiff_t moved = offset(dx, dy);
+    return readable(r, moved) && holds(r, stops, moved);
 }
 
 // A region kept from a fill within a box of the same size as box, with the seed at the
@@ -370,10 +491,9 @@ const Region* matchmoved(int x, int y, const Stops& stops, const kit::View& box,
             forget(i);
             continue;
         }
-        const std::ptrdiff_t moved = offset(dx, dy);
-        if (!readable(r, moved) || !holds(r, stops, moved)) continue;
-        key.used = ++state.regionclock;
-        *shift = moved;
+        if (!shows(r, stops, dx, dy)) continue;
+        state.useds[i] = ++state.regionclock;
+        *shift = offset(dx, dy);
         return &r;
     }
     return nullptr;
@@ -400,8 +520,8 @@ Run* fillrecord() {
     return state.fillruns;
 }
 
-void keepfill(int x, int y, std::uint8_t border, int count, const View* box) {
-    keep(x, y, border, count, box);
+void keepfill(int x, int y, std::uint8_t border, int count, const View* box, const View* bounds) {
+    keep(x, y, border, count, box, bounds);
 }
 
 bool fillkeptwithin(int x, int y, const Stops& stops, View box) {

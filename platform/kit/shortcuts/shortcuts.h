@@ -35,6 +35,16 @@ inline bool on() {
     return !kit::plain();
 }
 
+// The proof of a kept column from its runs (kept_regions.cpp) and the column walk's quick
+// step (bounded_fill.cpp) buy a pull-out's first frames some microseconds for a few
+// kilobytes of code. The page's build, whose download is kept small, leaves them out: the
+// proof from the marks and the scans paint the same pixels, a little more slowly.
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool smallcode = true;
+#else
+inline constexpr bool smallcode = false;
+#endif
+
 // How many of a fill's runs a kept region holds; a fill that paints more is not kept.
 inline constexpr int keptruns = 256;
 
@@ -51,8 +61,9 @@ detail::Run* fillrecord();
 
 // Keeps what the fill at (x, y) with this border just painted: count runs, the first
 // keptruns of them in fillrecord(); box is the box a fill within a box stayed in, or
-// nullptr.
-void keepfill(int x, int y, std::uint8_t border, int count, const View* box = nullptr);
+// nullptr; bounds the runs' bounding box where the fill knows it, or nullptr.
+void keepfill(int x, int y, std::uint8_t border, int count, const View* box = nullptr,
+              const View* bounds = nullptr);
 
 // For a fill at (x, y) in the viewport that must stay in box: when the region kept at this
 // seed, border and viewport holds on the screen as it is, paints it if it lies in the box

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/kit/kit_fixture.h"
@@ -227,9 +229,10 @@ bool reachesbeyond(int x, int y, int border, int fill, kit::View box) {
     return false;
 }
 
-// One random run of fills within boxes: a shape of border lines drawn at a few places,
-// each with a box of the same size around it and a seed at the same place in the box, and
-// fills within those boxes in turn, while in between the copies' outlines open, pixels in
+// One random run of fills within boxes: a shape of border lines (a box crossed by lines,
+// or for every third run a polygon round an ellipse) drawn at a few places, each with a
+// box of the same size around it and a seed at the same place in the box, and fills
+// within those boxes in turn, while in between the copies' outlines open, pixels in
 // and around them change colour, a copy is drawn again or moved off its box, and the
 // viewport cuts them. The screen's hash after every fill, made with the shortcuts or the
 // plain way (the region searched first, filled if it stays in the box).
@@ -243,10 +246,30 @@ std::vector<std::uint64_t> withinrun(std::uint64_t seed, bool plain) {
     struct Segment {
         int x1, y1, x2, y2;
     };
-    std::vector<Segment> shape = {{0, 0, w, 0}, {w, 0, w, h}, {w, h, 0, h}, {0, h, 0, 0}};
-    for (int i = uniform(0, 5); i > 0; --i)
-        shape.push_back({uniform(0, w), uniform(0, h), uniform(0, w), uniform(0, h)});
-    const int sx = uniform(1, w - 1), sy = uniform(1, h - 1);  // the seed, from the corner
+    std::vector<Segment> shape;
+    int sx = 0, sy = 0;  // the seed, from the corner
+    if (seed % 3 == 0) {
+        // A polygon round an ellipse in the box, its corners jittered: a region of one run
+        // a row whose ends move by a pixel or by many from row to row, seeded at its centre.
+        const int corners = uniform(3, 12);
+        std::vector<std::pair<int, int>> at;
+        for (int i = 0; i < corners; ++i) {
+            const double t = 6.283185307179586 * (i + uniform(0, 40) / 100.0) / corners;
+            at.push_back({std::clamp(static_cast<int>(w / 2.0 * (1 + std::cos(t))), 0, w),
+                          std::clamp(static_cast<int>(h / 2.0 * (1 - std::sin(t))), 0, h)});
+        }
+        for (int i = 0; i < corners; ++i) {
+            const auto [x1, y1] = at[i];
+            const auto [x2, y2] = at[(i + 1) % corners];
+            shape.push_back({x1, y1, x2, y2});
+        }
+        sx = w / 2, sy = h / 2;
+    } else {
+        shape = {{0, 0, w, 0}, {w, 0, w, h}, {w, h, 0, h}, {0, h, 0, 0}};
+        for (int i = uniform(0, 5); i > 0; --i)
+            shape.push_back({uniform(0, w), uniform(0, h), uniform(0, w), uniform(0, h)});
+        sx = uniform(1, w - 1), sy = uniform(1, h - 1);
+    }
     const int margin = uniform(0, 2) == 0 ? 0 : uniform(1, 6);
     struct Copy {
         int x, y;
