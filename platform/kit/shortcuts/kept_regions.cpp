@@ -6,6 +6,7 @@
 // it afresh.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/kit/internal.h"
 #include "platform/kit/shortcuts/shortcuts.h"
@@ -24,6 +25,8 @@ using kit::shortcuts::keptruns;
 // cache lines.
 constexpr int maxregionpieces = 768;
 constexpr int regionslots = 64;
+constexpr int finderbits = 10;  // a finder's places, many more than the slots
+constexpr int finderplaces = 1 << finderbits;
 
 // Thirty-two pixels of the screen from the first, bit i the pixel i places on: those in care
 // lie in the first's row and must stop the fill exactly where stop says. A region's pieces
@@ -69,9 +72,12 @@ struct State {
     // between calls.
     std::uint64_t fillinside[(kit::screenheight + 2) * rowwords];
     RegionKey regionkeys[regionslots];
-    // What a look-up compares first, a word a slot beside the keys, so that looking
-    // through every slot reads a few cache lines (finder words, below).
+    // What a look-up compares first, a word a slot beside the keys (finder words, below).
     std::uint64_t seedwords[regionslots], boxwords[regionslots];
+    // Where a look-up finds the slot of a word: one more than the slot, at the word's place
+    // (finderat), 0 for none. Two words of one place share it, the later kept winning: the
+    // other's region is then not found, and is searched again and kept afresh.
+    std::uint8_t seedfinder[finderplaces], boxfinder[finderplaces];
     // When each slot was last kept or matched, by the clock below; 0 for an unused one. The
     // least recently used goes first.
     std::uint64_t useds[regionslots];
@@ -96,9 +102,25 @@ std::uint64_t boxword(std::uint8_t border, int width, int height, int seedx, int
            cut(seedx, 14) | cut(seedy, 0);
 }
 
+// A word's place in a finder.
+int finderat(std::uint64_t word) {
+    return static_cast<int>((word * 0x9E3779B97F4A7C15ull) >> (64 - finderbits));
+}
+
+// The slot a finder gives for the word, or -1: one whose word is the word.
+int find(const std::uint8_t* finder, const std::uint64_t* words, std::uint64_t word) {
+    const int i = finder[finderat(word)] - 1;
+    return i >= 0 && words[i] == word ? i : -1;
+}
+
 // Forgets the region in slot i.
 void forget(int i) {
     state.regionkeys[i].valid = false;
+    for (auto [finder, word] : {std::pair{state.seedfinder, state.seedwords[i]},
+                                std::pair{state.boxfinder, state.boxwords[i]}}) {
+        std::uint8_t& at = finder[finderat(word)];
+        if (at == i + 1) at = 0;
+    }
     state.seedwords[i] = state.boxwords[i] = state.useds[i] = 0;
 }
 
@@ -156,28 +178,25 @@ bool seedrunlooks(const Region& r, const Stops& stops, int dx = 0, int dy = 0) {
 
 // The kept region at this seed, if the screen shows that the fill would paint exactly it.
 const Region* match(int x, int y, const Stops& stops, std::uint8_t border) {
-    const std::uint64_t want = seedword(x, y, border);
-    for (int i = 0; i < regionslots; ++i) {
-        if (state.seedwords[i] != want) continue;
-        RegionKey& key = state.regionkeys[i];
-        if (!key.valid || key.x != x || key.y != y || key.border != border ||
-            !sameview(key.view, machine.view))
-            continue;
-        // The proof is worked out the first time it is asked for: many regions are
-        // filled once only. It depends on the runs and the viewport alone, and the key
-        // holds the viewport the runs were found in.
-        Region& r = state.regions[i];
-        if (r.runcount == 0 || !seedrunlooks(r, stops)) return nullptr;
-        if (!key.proved && !prove(key, r)) {
-            forget(i);
-            return nullptr;
-        }
-        // The seed lies in R: it is the seed R was found from.
-        if (!shows(r, stops, 0, 0)) return nullptr;
-        state.useds[i] = ++state.regionclock;
-        return &state.regions[i];
+    const int i = find(state.seedfinder, state.seedwords, seedword(x, y, border));
+    if (i < 0) return nullptr;
+    RegionKey& key = state.regionkeys[i];
+    if (!key.valid || key.x != x || key.y != y || key.border != border ||
+        !sameview(key.view, machine.view))
+        return nullptr;
+    // The proof is worked out the first time it is asked for: many regions are
+    // filled once only. It depends on the runs and the viewport alone, and the key
+    // holds the viewport the runs were found in.
+    Region& r = state.regions[i];
+    if (r.runcount == 0 || !seedrunlooks(r, stops)) return nullptr;
+    if (!key.proved && !prove(key, r)) {
+        forget(i);
+        return nullptr;
     }
-    return nullptr;
+    // The seed lies in R: it is the seed R was found from.
+    if (!shows(r, stops, 0, 0)) return nullptr;
+    state.useds[i] = ++state.regionclock;
+    return &state.regions[i];
 }
 
 // The region's pixels, a bit each, sixty-four to a word: bit i of word w of row y is the
@@ -303,7 +322,8 @@ bool ascolumn(Region& r) {
 // under thirty-two is read with the pixels after it, or at the row's right end those
 // before it. Of the stretch, a..b are the column's (none when a > b): the pixels before a
 // and after b stop the fill. False when the region has no room for them.
-bool stretchpieces(Region& r, int y, int left, int right, int a, int b) {
+[[gnu::always_inline]] inline bool stretchpieces(Region& r, int y, int left, int right, int a,
+                                                 int b) {
     const int width = right - left + 1;
     const int count = (width + piecepixels - 1) / piecepixels;
     if (count > maxregionpieces - r.piececount) return false;
@@ -367,12 +387,11 @@ bool columnpieces(Region& r, const kit::View& v) {
 // same size, asks for them (box: the box a fill within a box stayed in, or nullptr).
 void keep(int x, int y, std::uint8_t border, int count, const kit::View* box,
           const kit::View* bounds) {
-    int pick = -1;
     const std::uint64_t word = seedword(x, y, border);
-    for (int i = 0; i < regionslots && pick < 0; ++i) {
-        const RegionKey& k = state.regionkeys[i];
-        if (state.seedwords[i] == word && k.valid && k.x == x && k.y == y && k.border == border)
-            pick = i;
+    int pick = find(state.seedfinder, state.seedwords, word);
+    if (pick >= 0) {
+        const RegionKey& k = state.regionkeys[pick];
+        if (!k.valid || k.x != x || k.y != y || k.border != border) pick = -1;
     }
     if (pick < 0) {
         pick = 0;
@@ -400,12 +419,14 @@ void keep(int x, int y, std::uint8_t border, int count, const kit::View* box,
     r.seedrun = 0;
     key = {true, x, y, border, false, machine.view, false, 0, 0, 0, 0};
     state.seedwords[pick] = word;
+    state.seedfinder[finderat(word)] = static_cast<std::uint8_t>(pick + 1);
     state.useds[pick] = ++state.regionclock;
     if (box != nullptr) {
         key.boxed = true;
         key.boxwidth = box->x2 - box->x1, key.boxheight = box->y2 - box->y1;
         key.seedx = x - box->x1, key.seedy = y - box->y1;
         state.boxwords[pick] = boxword(border, key.boxwidth, key.boxheight, key.seedx, key.seedy);
+        state.boxfinder[finderat(state.boxwords[pick])] = static_cast<std::uint8_t>(pick + 1);
     }
 }
 
@@ -477,26 +498,24 @@ const Region* matchmoved(int x, int y, const Stops& stops, const kit::View& box,
     const int width = box.x2 - box.x1, height = box.y2 - box.y1;
     const int seedx = x - box.x1, seedy = y - box.y1;
     const std::uint64_t want = boxword(stops.border(), width, height, seedx, seedy);
-    for (int i = 0; i < regionslots; ++i) {
-        if (state.boxwords[i] != want) continue;
-        RegionKey& key = state.regionkeys[i];
-        if (!key.valid || !key.boxed || key.border != stops.border() || key.seedx != seedx ||
-            key.seedy != seedy || key.boxwidth != width || key.boxheight != height)
-            continue;
-        Region& r = state.regions[i];
-        const int dx = x - key.x, dy = y - key.y;
-        if (!roomy(r, key.view, 0, 0) || !roomy(r, machine.view, dx, dy)) continue;
-        if (r.runcount == 0 || !seedrunlooks(r, stops, dx, dy)) continue;
-        if (!key.proved && !prove(key, r)) {
-            forget(i);
-            continue;
-        }
-        if (!shows(r, stops, dx, dy)) continue;
-        state.useds[i] = ++state.regionclock;
-        *shift = offset(dx, dy);
-        return &r;
+    const int i = find(state.boxfinder, state.boxwords, want);
+    if (i < 0) return nullptr;
+    RegionKey& key = state.regionkeys[i];
+    if (!key.valid || !key.boxed || key.border != stops.border() || key.seedx != seedx ||
+        key.seedy != seedy || key.boxwidth != width || key.boxheight != height)
+        return nullptr;
+    Region& r = state.regions[i];
+    const int dx = x - key.x, dy = y - key.y;
+    if (!roomy(r, key.view, 0, 0) || !roomy(r, machine.view, dx, dy)) return nullptr;
+    if (r.runcount == 0 || !seedrunlooks(r, stops, dx, dy)) return nullptr;
+    if (!key.proved && !prove(key, r)) {
+        forget(i);
+        return nullptr;
     }
-    return nullptr;
+    if (!shows(r, stops, dx, dy)) return nullptr;
+    state.useds[i] = ++state.regionclock;
+    *shift = offset(dx, dy);
+    return &r;
 }
 
 }  // namespace
