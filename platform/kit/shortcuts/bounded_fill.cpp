@@ -91,8 +91,8 @@ Step quickstep(const kit::shortcuts::WideStops& wide, const std::uint8_t* row,
     if ((a & 0x100u) == 0) {
         // The last stop left of l, from the viewport's left edge on, or that edge.
         x0 = l;
-        const int edge = std::max(v.x1 - (l - 8), 0);  // 0..8
-        const unsigned before = a & 0xFFu & ~((1u << edge) - 1);
+        unsigned before = a & 0xFFu;
+        if (l - 8 < v.x1) before &= ~((1u << (v.x1 - (l - 8))) - 1);  // 1..8 of them out
         if (before != 0) {
             xl = l - 8 + (31 - __builtin_clz(before)) + 1;
         } else if (v.x1 >= l - 8) {
@@ -112,9 +112,8 @@ Step quickstep(const kit::shortcuts::WideStops& wide, const std::uint8_t* row,
     const int from = x0 + 1;
     if (from <= r - 8 && !nonestops(wide, row + from, r - 8 - from + 1)) return Step::asknext;
     const unsigned b = wide.sixteen(row + r - 7);
-    const int lo = std::max(from, r - 7) - (r - 7);  // 0..8
-    const int hi = std::min(v.x2, r + 8) - (r - 7);  // 7..15
-    const unsigned after = b & (0xFFFFu << lo) & ((2u << hi) - 1);
+    unsigned after = b & (0xFFFFu << (std::max(from, r - 7) - (r - 7)));  // from from on
+    if (r + 8 > v.x2) after &= (2u << (v.x2 - (r - 7))) - 1;              // up to the edge
     int xr = 0;
     if (after != 0) {
         xr = r - 7 + __builtin_ctz(after) - 1;
@@ -163,12 +162,13 @@ Column column(int x, int y, const Stops& stops, const kit::View& box, int* count
     Run* columnruns = kit::shortcuts::fillrecord();
     int n = 0;
     columnruns[n++] = seed;
-    kit::View around{seed.xl, y, seed.xr, y};
+    int rows[2] = {y, y};  // the last rows walked down and up
     for (const int step : {1, -1}) {
         Run last = seed;
-        for (int ny = y + step; ny >= v.y1 && ny <= v.y2; ny += step) {
-            const std::uint8_t* row = rowat(ny);
-            const std::uint8_t* lastrow = rowat(last.y);
+        const std::ptrdiff_t pitch = step * kit::screenwidth;
+        const std::uint8_t* lastrow = seedrow;
+        for (int ny = y + step; ny >= v.y1 && ny <= v.y2; ny += step, lastrow += pitch) {
+            const std::uint8_t* row = lastrow + pitch;
             int xl = 0, xr = 0;
             bool whole = true;
             const Step quick = kit::shortcuts::smallcode
@@ -199,14 +199,15 @@ Column column(int x, int y, const Stops& stops, const kit::View& box, int* count
             last = {static_cast<std::int16_t>(ny), static_cast<std::int16_t>(xl),
                     static_cast<std::int16_t>(xr)};
             columnruns[n++] = last;
-            around = {std::min(around.x1, xl), std::min(around.y1, ny), std::max(around.x2, xr),
-                      std::max(around.y2, ny)};
         }
+        rows[step < 0] = last.y;
     }
+    kit::View around{seed.xl, rows[1], seed.xr, rows[0]};
     for (int i = 0; i < n; ++i) {
         const Run& r = columnruns[i];
         paintpixels(machine.screen + offset(r.xl, r.y), static_cast<std::size_t>(r.xr - r.xl + 1),
                     stops.fill());
+        around.x1 = std::min<int>(around.x1, r.xl), around.x2 = std::max<int>(around.x2, r.xr);
     }
     *count = n;
     *bounds = around;

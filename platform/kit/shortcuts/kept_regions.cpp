@@ -5,6 +5,7 @@
 // below). Their state, the one the kit's shortcuts keep, is this file's; kit::reset starts
 // it afresh.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -296,24 +297,38 @@ bool takepieces(Region& r, const kit::View& view) {
 // (Had two runs of rows one after another not overlapped, a stretch would hold more than
 // the pixels next to the column: the proof would ask more, never less.)
 
-// Puts the runs in the order of their rows when the region is a column as the walk over a
-// column (bounded_fill.cpp) writes one down: the seed's run first, then those below it row
-// by row, then those above it; false, leaving them as they are, otherwise. (A column the
-// search found in another order is proved from the marks of its pixels.)
+// Puts the runs in the order of their rows when the region is a column (as many rows as
+// runs, each row holding one); false, leaving them as they are, otherwise. The walk over a
+// column (bounded_fill.cpp) writes the seed's run first, then those below it row by row,
+// then those above it: that order is only turned round.
 bool ascolumn(Region& r) {
     const int n = r.runcount;
+    if (r.y2 - r.y1 + 1 != n) return false;
     Run* runs = r.runs;
-    const int seedy = runs[0].y;
+    Run* rows = state.columnrows;
+    const int seedy = runs[r.seedrun].y;
     int below = 1;  // the seed's run and those below it
     while (below < n && runs[below].y == seedy + below) ++below;
-    for (int i = below; i < n; ++i)
-        if (runs[i].y != seedy - (i - below + 1)) return false;
-    const int above = n - below;
-    Run* rows = state.columnrows;
-    std::reverse_copy(runs + below, runs + n, rows);
-    std::copy(runs, runs + below, rows + above);
+    bool walked = r.seedrun == 0;
+    for (int i = below; i < n && walked; ++i) walked = runs[i].y == seedy - (i - below + 1);
+    if (walked) {
+        const int above = n - below;
+        std::reverse_copy(runs + below, runs + n, rows);
+        std::copy(runs, runs + below, rows + above);
+        r.seedrun = above;
+    } else {
+        std::uint64_t taken[kit::shortcuts::keptruns / 64] = {};
+        for (int i = 0; i < n; ++i) {
+            const int at = runs[i].y - r.y1;
+            taken[at / 64] |= 1ull << (at % 64);
+            rows[at] = runs[i];
+        }
+        int rowstaken = 0;
+        for (const std::uint64_t word : taken) rowstaken += std::popcount(word);
+        if (rowstaken != n) return false;  // a row holds two runs, so another none
+        r.seedrun = seedy - r.y1;
+    }
     std::copy(rows, rows + n, runs);
-    r.seedrun = above;
     return true;
 }
 
@@ -321,14 +336,10 @@ bool ascolumn(Region& r) {
 // out thirty-two pixels at a time from the left, the last piece ending with it; a stretch
 // under thirty-two is read with the pixels after it, or at the row's right end those
 // before it. Of the stretch, a..b are the column's (none when a > b): the pixels before a
-// and after b stop the fill. False when the region has no room for them.
-[[gnu::always_inline]] inline bool stretchpieces(Region& r, int y, int left, int right, int a,
+// and after b stop the fill; out the next piece, moved on past them.
+[[gnu::always_inline]] inline void stretchpieces(Piece*& out, int y, int left, int right, int a,
                                                  int b) {
     const int width = right - left + 1;
-    const int count = (width + piecepixels - 1) / piecepixels;
-    if (count > maxregionpieces - r.piececount) return false;
-    Piece* out = r.pieces + r.piececount;
-    r.piececount += count;
     const auto row = static_cast<std::uint32_t>(offset(0, y));
     constexpr std::uint64_t all = 0xFFFFFFFF;
     // The bits of the pixels from and up to, among the thirty-two from x (from >= x).
@@ -344,29 +355,30 @@ bool ascolumn(Region& r) {
     if (width < piecepixels) {
         const int x = left + piecepixels <= kit::screenwidth ? left : right - (piecepixels - 1);
         const std::uint32_t care = upto(x, right) & from(x, left);
-        *out = {row + x, care, stop(x) & care};
-        return true;
+        *out++ = {row + x, care, stop(x) & care};
+        return;
     }
     const int last = right - (piecepixels - 1);
     for (int x = left; x < last; x += piecepixels) *out++ = {row + x, std::uint32_t(all), stop(x)};
-    *out = {row + last, std::uint32_t(all), stop(last)};
-    return true;
+    *out++ = {row + last, std::uint32_t(all), stop(last)};
 }
 
 // A column's pieces, row by row, in the viewport its runs were found in; false when they
-// are more than a region keeps.
+// might be more than a region keeps (each row's stretch lies in the runs' box widened by a
+// pixel on either side, so it takes at most that width over thirty-two, rounded up).
 bool columnpieces(Region& r, const kit::View& v) {
     const Run* runs = r.runs;
     const int n = r.runcount;
-    r.piececount = 0;
-    bool fits = true;
+    const int widest = r.x2 - r.x1 + 3;
+    if ((n + 2) * ((widest + piecepixels - 1) / piecepixels) > maxregionpieces) return false;
+    Piece* out = r.pieces;
     auto beside = [&](const Run& run, int y) {  // the row over or under a run
         if (y < v.y1 || y > v.y2) return;
         const int left = std::max<int>(run.xl, v.x1), right = std::min<int>(run.xr, v.x2);
-        fits = fits && stretchpieces(r, y, left, right, right + 1, right);
+        stretchpieces(out, y, left, right, right + 1, right);
     };
     beside(runs[0], runs[0].y - 1);
-    for (int i = 0; i < n && fits; ++i) {
+    for (int i = 0; i < n; ++i) {
         int left = runs[i].xl - 1, right = runs[i].xr + 1;
         if (i > 0)
             left = std::min<int>(left, runs[i - 1].xl),
@@ -375,10 +387,11 @@ bool columnpieces(Region& r, const kit::View& v) {
             left = std::min<int>(left, runs[i + 1].xl),
             right = std::max<int>(right, runs[i + 1].xr);
         left = std::max(left, v.x1), right = std::min(right, v.x2);
-        fits = stretchpieces(r, runs[i].y, left, right, runs[i].xl, runs[i].xr);
+        stretchpieces(out, runs[i].y, left, right, runs[i].xl, runs[i].xr);
     }
     beside(runs[n - 1], runs[n - 1].y + 1);
-    return fits;
+    r.piececount = static_cast<int>(out - r.pieces);
+    return true;
 }
 
 // Keeps the runs the fill just painted (state.fillruns) as the region at this seed, in
@@ -430,12 +443,13 @@ void keep(int x, int y, std::uint8_t border, int count, const kit::View* box,
     }
 }
 
-// Works out the region's pieces from its runs, found in the key's viewport, straight from
-// them for a column; false when they do not fit.
+// Works out the region's pieces from its runs, found in the key's viewport: straight from
+// them for a column they surely fit, else from the marks of its pixels; false when they do
+// not fit.
 bool prove(RegionKey& key, Region& r) {
-    if (!kit::shortcuts::smallcode && ascolumn(r)) {
-        key.proved = columnpieces(r, key.view);
-        return key.proved;
+    if (!kit::shortcuts::smallcode && ascolumn(r) && columnpieces(r, key.view)) {
+        key.proved = true;
+        return true;
     }
     for (int i = 0; i < r.runcount; ++i) mark(r.runs[i].y, r.runs[i].xl, r.runs[i].xr);
     key.proved = takepieces(r, key.view);
