@@ -22,10 +22,10 @@
 //                                painted again, once the screen shows it would be
 //
 // What they save, in bench_piechart's terms (Release, one core): the whole pie drawn again
-// (BM_WholePie) takes about 11 us with them and about 600 us on the plain paths; the first
+// (BM_WholePie) takes about 8 us with them and about 440 us on the plain paths; the first
 // pie after a reset (BM_WholePieFirstTime), every arc worked out and every fill searched
-// once, about 55 us; a half-turn arc (BM_HalfTurnArc) 0.14 us against 45 us; a pull-out's
-// twelve frames and two pies (BM_WholePullout) about 100 us.
+// once, about 45 us; a half-turn arc (BM_HalfTurnArc) 0.11 us against 32 us; a pull-out's
+// twelve frames and two pies (BM_WholePullout) about 65 us.
 #pragma once
 
 #include "render/chart.h"
