@@ -15,21 +15,22 @@ namespace {
 // Products of two coordinate differences of 32-bit ints need up to 66 bits.
 __extension__ typedef __int128 wide;
 
-// The walker drwline draws with (bresenham.h): a pointer into the screen, which a step
-// along the major axis moves by along and a step along both by across, instead of an
-// offset worked out from (x, y) for every pixel.
+// The walker drwline draws with (bresenham.h): an offset into the screen, which a step
+// along the major axis moves by along and a step along both by across, instead of one
+// worked out from (x, y) for every pixel. An offset, not a pointer: the walk steps once
+// more after the last pixel, and that step may leave the screen.
 template <bool Steep>
 struct Painter {
     std::uint8_t color;
-    std::uint8_t* p = nullptr;
+    std::ptrdiff_t at = 0;
     std::ptrdiff_t along = Steep ? kit::screenwidth : 1, across = 0;
     void start(int x, int y, int step) {
-        p = machine.screen + offset(x, y);
+        at = offset(x, y);
         across = along + step * (Steep ? 1 : kit::screenwidth);
     }
-    void mark() { *p = color; }
-    void stepalong() { p += along; }
-    void stepacross() { p += across; }
+    void mark() { machine.screen[at] = color; }
+    void stepalong() { at += along; }
+    void stepacross() { at += across; }
 };
 
 // Precondition: both ends lie in the viewport, so every pixel between them is on the

@@ -145,16 +145,16 @@ Step quickstep(const kit::shortcuts::WideStops& wide, const std::uint8_t* row,
 // The walk over a column (above), in the viewport as it stands (V cut to B'), from the seed
 // (x, y), which lies in it, in the box and is paintable. made: the region is the column,
 // painted, its runs, the seed's first, written down for keeping (shortcuts::fillrecord,
-// *count of them, their bounding box in *bounds); beyond: a run reaches beyond the box, nothing
-// painted; notone: not a column, or one of more runs than a kept region holds, nothing painted.
+// *count of them, their bounding box in *bounds); beyond: a run reaches beyond the box,
+// nothing painted; notone: not a column, or one of more runs than a kept region holds,
+// nothing painted.
 Column column(int x, int y, const Stops& stops, const kit::View& box, int* count,
               kit::View* bounds) {
     const kit::View& v = machine.view;
     const Scan scan(stops, true);
     const kit::shortcuts::WideStops wide(stops);
-    auto rowat = [](int ry) { return machine.screen + offset(0, ry); };
     auto outside = [&box](int xl, int xr) { return xl < box.x1 || xr > box.x2; };
-    const std::uint8_t* seedrow = rowat(y);
+    const std::uint8_t* seedrow = machine.screen + offset(0, y);
     const Run seed{static_cast<std::int16_t>(y),
                    static_cast<std::int16_t>(scan.laststop(seedrow, x - 1, v.x1) + 1),
                    static_cast<std::int16_t>(scan.first(seedrow, x + 1, v.x2, true) - 1)};

@@ -21,17 +21,17 @@ namespace {
 using kit::shortcuts::keptruns;
 
 // A region a fill painted, kept for a later fill at the same seed: its runs, to paint it
-// again, and the pixels the proof that it still holds reads, as pieces of thirty-two pixels of
-// the screen. The keys are kept apart from the regions, so looking one up reads a few
-// cache lines.
+// again, and the pixels the proof that it still holds reads, as pieces of thirty-two
+// pixels of the screen. The keys are kept apart from the regions, and a look-up finds its
+// slot through a finder (below), so it reads a few cache lines.
 constexpr int maxregionpieces = 768;
 constexpr int regionslots = 64;
 constexpr int finderbits = 10;  // a finder's places, many more than the slots
 constexpr int finderplaces = 1 << finderbits;
 
-// Thirty-two pixels of the screen from the first, bit i the pixel i places on: those in care
-// lie in the first's row and must stop the fill exactly where stop says. A region's pieces
-// come in the order of their first pixels.
+// Thirty-two pixels of the screen from the first, bit i the pixel i places on: those in
+// care lie in the first's row and must stop the fill exactly where stop says. A region's
+// pieces come in the order of their first pixels.
 constexpr int piecepixels = 32;
 constexpr int rowpieces = kit::screenwidth / piecepixels;
 constexpr int wordpieces = 2;  // pieces of marks a 64-bit word holds
@@ -68,7 +68,7 @@ struct Region {
 struct State {
     Run fillruns[keptruns];    // the first runs the last fill painted, in order
     Run columnrows[keptruns];  // scratch for putting a column's runs in order
-    // Scratch for keeping a region: a bit for each pixel in it, sixty-four pixels (four
+    // Scratch for keeping a region: a bit for each pixel in it, sixty-four pixels (two
     // pieces) a word, with a row of words above the screen and one below it; all zero
     // between calls.
     std::uint64_t fillinside[(kit::screenheight + 2) * rowwords];
@@ -480,9 +480,9 @@ void paint(const Region& r, std::uint8_t fill, std::ptrdiff_t shift = 0) {
 // The pieces say just that when the region and every pixel next to it lay in the viewport
 // it was found in, so that the viewport's edges cut no piece's pixels to test: each piece
 // read thirty-two pixels on from its first pixel moved, wherever that falls (a read need
-// not start at a multiple of thirty-two). The pixels the piece tests, moved, lie in the viewport
-// and so in the same row of the screen, moved; the others it reads only stay on the
-// screen.
+// not start at a multiple of thirty-two). The pixels the piece tests, moved, lie in the
+// viewport and so in the same row of the screen, moved; the others it reads only stay on
+// the screen.
 
 // Whether the region and the pixels next to it lie in the viewport v moved by (dx, dy).
 bool roomy(const Region& r, const kit::View& v, int dx, int dy) {
@@ -498,7 +498,7 @@ bool readable(const Region& r, std::ptrdiff_t shift) {
 }
 
 // Whether the screen shows both conditions for the region moved by (dx, dy) (none for a
-// region in its own place), read from its runs or its pieces.
+// region in its own place): its pieces, read where they lie on the screen.
 bool shows(const Region& r, const Stops& stops, int dx, int dy) {
     const std::ptrdiff_t moved = offset(dx, dy);
     return readable(r, moved) && holds(r, stops, moved);
